@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// One opened address (InternetOpenUrl).
+class InternetStream {
+public:
+    virtual ~InternetStream() = default;
+    // Reads up to `capacity` bytes; the count read (0 at the end), or nullopt when the read failed.
+    virtual std::optional<std::size_t> read(char* buffer, std::size_t capacity) = 0;
+};
+
+// The root handle (InternetOpen with INTERNET_OPEN_TYPE_PRECONFIG, flags 0).
+class InternetSession {
+public:
+    virtual ~InternetSession() = default;
+    // nullptr when the address cannot be opened, or when the server answers with anything but a
+    // success status: an error page is never taken for the file asked for.
+    virtual std::unique_ptr<InternetStream> openUrl(const std::string& url) = 0;
+};
+
+class Internet {
+public:
+    virtual ~Internet() = default;
+    // nullptr when the root handle cannot be opened.
+    virtual std::unique_ptr<InternetSession> open(const std::string& agent) = 0;
+    // A HEAD request with the user agent "Mozilla/3.0 (compatible; Indy Library)" and the accept
+    // header "text/html, */*", no proxy; true only when the server answers with a 2xx status.
+    virtual bool head(const std::string& url) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The suite's modal message boxes, titled with the application title.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void setTitle(const std::string& title) = 0;
+    // Information icon, one button OK.
+    virtual void info(const std::string& text) = 0;
+    // Question icon, Yes and No, Yes the default. Only Yes is yes; No and closing are no.
+    virtual bool confirm(const std::string& text) = 0;
+    // The standard error box for an input/output or registry error.
+    virtual void error(const std::string& text) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+class System {
+public:
+    virtual ~System() = default;
+    // True when this PC runs 64-bit Windows (always true for the 64-bit build).
+    virtual bool isWow64() = 0;
+    virtual std::string currentDirectory() = 0;
+    // The running executable's full path.
+    virtual std::string executablePath() = 0;
+    virtual void sleep(unsigned milliseconds) = 0;
+    // Locale-aware case mapping of the whole text (accented letters change too).
+    virtual std::string lower(const std::string& text) = 0;
+    virtual std::string upper(const std::string& text) = 0;
+};
+
+}  // namespace platform
