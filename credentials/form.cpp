@@ -1,0 +1,129 @@
+#include "credentials/form.h"
+
+#include <vector>
+
+#include "common/account_names.h"
+#include "common/config_files.h"
+#include "common/openvpn.h"
+#include "common/text.h"
+#include "common/web.h"
+
+namespace credentials {
+
+namespace {
+
+ui::Font tahoma(int height, ui::Color color = ui::clWindowText) {
+    return ui::Font{.name = "Tahoma", .height = height, .bold = false, .color = color};
+}
+
+void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, int fontHeight) {
+    label.setCaption(caption);
+    label.setBounds(left, top, width, height);
+    label.setFont(tahoma(fontHeight));
+}
+
+}  // namespace
+
+TForm1::TForm1(ui::Application& application, platform::Services& services)
+    : ui::Form(application), services_(services) {
+    setCaption("ZELVO OpenVPN username/password");
+    setClientSize(351, 245);
+    setColor(ui::clWhite);
+    setBorderStyle(ui::BorderStyle::Sizeable);
+    setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
+    setFont(tahoma(-11));
+
+    designLabel(Label1, "Please note: The OpenVPN username/password", 8, 15, 338, 19, -16);
+    designLabel(Label2, " must be identical to your official ZELVO", 2, 40, 287, 19, -16);
+    designLabel(Label7, "username/password. You can change your ", 8, 65, 306, 19, -16);
+    designLabel(Label3, "ZELVO password in the Client CP:", 8, 90, 242, 19, -16);
+    designLabel(Label6, "Click here.", 256, 93, 60, 16, -13);
+    Label6.setFont(tahoma(-13, ui::clNavy));
+    Label6.setColor(ui::clWhite);
+    Label6.onClick = [this] { Label6Click(); };
+    designLabel(Label5, "ZELVO Username", 8, 132, 100, 16, -13);
+    designLabel(Label4, "ZELVO Password", 8, 184, 97, 16, -13);
+
+    Image1.setPicture("LOGO");
+    Image1.setBounds(158, 132, 84, 85);
+
+    UsernameText.setBounds(8, 151, 129, 27);
+    UsernameText.setFont(tahoma(-16));
+    PasswordText.setBounds(8, 200, 161, 27);
+    PasswordText.setFont(tahoma(-16));
+    PasswordText.setPasswordChar('*');
+
+    ApplyBtn.setCaption("Apply");
+    ApplyBtn.setBounds(268, 179, 75, 25);
+    ApplyBtn.setFont(tahoma(-16));
+    ApplyBtn.onClick = [this] { ApplyBtnClick(); };
+    CancelBtn.setCaption("Cancel");
+    CancelBtn.setBounds(268, 210, 75, 25);
+    CancelBtn.setFont(tahoma(-16));
+    CancelBtn.onClick = [this] { CancelBtnClick(); };
+
+    PasswordText.setTabOrder(0);
+    ApplyBtn.setTabOrder(1);
+    UsernameText.setTabOrder(2);
+    CancelBtn.setTabOrder(3);
+
+    onCreate = [this] { FormCreate(); };
+}
+
+std::string TForm1::credentialsPath() const {
+    return ConfigDir + "\\" + std::string(common::CredentialsFileName);
+}
+
+void TForm1::FormCreate() {
+    if (!common::ReadConfigDir(services_, ConfigDir)) {
+        application().terminate();
+        return;
+    }
+    // A missing or unreadable file raises here: the error box shows, and the window opens empty.
+    const std::vector<std::string> lines = services_.files.readLines(credentialsPath());
+    UsernameText.setText(lines.size() > 0 ? lines[0] : std::string());
+    PasswordText.setText(lines.size() > 1 ? lines[1] : std::string());
+}
+
+void TForm1::ApplyBtnClick() {
+    platform::Prompts& prompts = services_.prompts;
+
+    UsernameText.setText(common::Trim(UsernameText.text()));
+    PasswordText.setText(common::Trim(PasswordText.text()));
+    bool refused = false;
+    if (UsernameText.text().empty()) {
+        prompts.info("Please enter your ZELVO username.");
+        UsernameText.setFocus();
+        refused = true;
+    }
+    if (PasswordText.text().empty()) {
+        prompts.info("Please enter your ZELVO password.");
+        PasswordText.setFocus();
+        refused = true;
+    }
+    if (refused) return;
+
+    UsernameText.setText(common::RemoveBlanks(UsernameText.text()));
+    PasswordText.setText(common::RemoveBlanks(PasswordText.text()));
+
+    if (common::Contains(UsernameText.text(), "@") &&
+        prompts.confirm("You may have entered your email address instead of your ZELVO username. Go back and change?")) {
+        UsernameText.setFocus();
+        return;
+    }
+    if (!common::IsStandardUserName(services_.system, UsernameText.text()) &&
+        !prompts.confirm("This is not a standard ZELVO username, are you sure you want to save it?")) {
+        UsernameText.setFocus();
+        return;
+    }
+    UsernameText.setText(common::NormaliseUserNameCase(services_.system, UsernameText.text()));
+
+    common::WriteCredentialsFile(services_.files, ConfigDir, UsernameText.text(), PasswordText.text());
+    close();
+}
+
+void TForm1::CancelBtnClick() { close(); }
+
+void TForm1::Label6Click() { common::OpenWebPage(services_, common::ClientPanelPage(), handle()); }
+
+}  // namespace credentials

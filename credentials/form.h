@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "platform/services.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace credentials {
+
+// The window that shows and rewrites the user name and password OpenVPN logs in with.
+class TForm1 : public ui::Form {
+public:
+    TForm1(ui::Application& application, platform::Services& services);
+
+    ui::Label Label1{*this, "Label1"};
+    ui::Label Label2{*this, "Label2"};
+    ui::Label Label7{*this, "Label7"};
+    ui::Label Label3{*this, "Label3"};
+    ui::Label Label6{*this, "Label6"};
+    ui::Label Label5{*this, "Label5"};
+    ui::Label Label4{*this, "Label4"};
+    ui::Image Image1{*this, "Image1"};
+    ui::Edit UsernameText{*this, "UsernameText"};
+    ui::Edit PasswordText{*this, "PasswordText"};
+    ui::Button ApplyBtn{*this, "ApplyBtn"};
+    ui::Button CancelBtn{*this, "CancelBtn"};
+
+    void FormCreate();
+    void ApplyBtnClick();
+    void CancelBtnClick();
+    void Label6Click();
+
+    // OpenVPN's configuration folder, which holds the credentials file.
+    std::string ConfigDir;
+
+private:
+    std::string credentialsPath() const;
+    platform::Services& services_;
+};
+
+}  // namespace credentials

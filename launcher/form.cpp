@@ -1,0 +1,181 @@
+#include "launcher/form.h"
+
+#include "common/authenticity.h"
+#include "common/download.h"
+#include "common/paths.h"
+#include "common/server_list.h"
+#include "common/text.h"
+#include "common/web.h"
+
+namespace launcher {
+
+namespace {
+
+constexpr int FirstButtonTop = 120;
+constexpr int ButtonSpacing = 40;
+constexpr int ButtonsInDesignedWindow = 5;
+
+}  // namespace
+
+TForm1::TForm1(ui::Application& application, platform::Services& services,
+               std::span<const settings::Digest> toolDigests)
+    : ui::Form(application), services_(services), toolDigests_(toolDigests) {
+    setCaption("Vantigo");
+    setBounds(0, 0, 434, 393);
+    setPosition(ui::FormPosition::ScreenCenter);
+    setBorderStyle(ui::BorderStyle::Sizeable);
+    setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
+    setColor(ui::clWhite);
+    setAutoScroll(true);
+    setFont(ui::Font{.name = "Tahoma", .height = -11});
+
+    Image1.setBounds(8, 8, 81, 81);
+    Image1.setPicture("LOGO");
+    Image1.onClick = [this] { Image1Click(); };
+
+    Image2.setBounds(377, 8, 33, 33);
+    Image2.setPicture("HELP");
+    Image2.setShowHint(true);
+    Image2.onClick = [this] { Image2Click(); };
+
+    Label1.setBounds(104, 40, 282, 25);
+    Label1.setCaption("ZELVO Vantigo");
+    Label1.setFont(ui::Font{.name = "Tahoma", .height = -21, .bold = true, .color = ui::clGray});
+    Label1.setColor(ui::clGrayText);
+    Label1.setTransparent(true);
+
+    ExitBtn.setBounds(297, 320, 89, 25);
+    ExitBtn.setCaption("Exit");
+    ExitBtn.setTabOrder(0);
+    ExitBtn.onClick = [this] { ExitBtnClick(); };
+
+    onCreate = [this] { FormCreate(); };
+}
+
+TForm1::~TForm1() { FreeButtonArray(buttonsArray); }
+
+void TForm1::FormCreate() {
+    application().setHintHidePause(20000);
+    Image2.setHint(common::SupportTicketHint());
+    updateStatus = UpdateStatus::None;
+    StartFolder = services_.system.currentDirectory();
+
+    const std::string manifest = StartFolder + "\\updater1.txt";
+    if (!common::DownloadToFile(services_, std::string(settings::ThirdMirror) + "serverlist/updater.txt", manifest)) {
+        updateStatus = UpdateStatus::ManifestProblem;
+        ShowUpdateProblem();
+    } else {
+        services_.system.sleep(600);
+        ReadManifest(manifest);
+        UpdateTools();
+        DisplayButtons();
+    }
+    if (updateStatus != UpdateStatus::None) application().terminate();
+}
+
+// Line 1 is the title; then pairs of file name and button caption until the end of the file.
+void TForm1::ReadManifest(const std::string& path) {
+    const std::vector<std::string> lines = services_.files.readLines(path);
+    if (lines.empty()) return;
+    Label1.setCaption(lines[0]);
+    setCaption(lines[0]);
+    for (std::size_t next = 1; next < lines.size(); next += 2) {
+        const std::string name = common::Trim(lines[next]);
+        const std::string caption = next + 1 < lines.size() ? common::Trim(lines[next + 1]) : std::string();
+        // A name that is not a plain file name is never joined to a folder or an address.
+        const bool plain = common::IsPlainFileName(name);
+        progNames_.push_back(name);
+        progPaths.push_back(plain ? StartFolder + "\\" + name : std::string());
+        progUrls.push_back(plain ? std::string(settings::ThirdMirror) + "serverlist/" + name : std::string());
+        progCaptions.push_back(caption);
+    }
+}
+
+void TForm1::UpdateTools() {
+    bool allowed = false;
+    for (std::size_t i = 0; i < progPaths.size(); ++i) {
+        if (!progPaths[i].empty() && services_.files.exists(progPaths[i])) continue;
+        if (!allowed) {
+            allowed = services_.prompts.confirm(
+                "Vantigo needs to download some updated files to work properly. Allow Download?");
+            if (!allowed) {
+                updateStatus = UpdateStatus::Refused;
+                ShowUpdateProblem();
+                return;
+            }
+        }
+        if (!FetchTool(i)) {
+            updateStatus = UpdateStatus::DownloadProblem;
+            ShowUpdateProblem();
+        }
+    }
+}
+
+// A fetched tool counts only when it is the genuine file; anything else is deleted at once.
+bool TForm1::FetchTool(std::size_t entry) {
+    if (progPaths[entry].empty()) return false;
+    if (!common::DownloadToFile(services_, progUrls[entry], progPaths[entry])) return false;
+    if (IsGenuineTool(entry)) return true;
+    services_.files.remove(progPaths[entry]);
+    return false;
+}
+
+bool TForm1::IsGenuineTool(std::size_t entry) {
+    return !progPaths[entry].empty() &&
+           common::IsAuthentic(services_.files, progPaths[entry], progNames_[entry], toolDigests_);
+}
+
+void TForm1::ShowUpdateProblem() {
+    switch (updateStatus) {
+    case UpdateStatus::ManifestProblem:
+        services_.prompts.info("Problem with updater.txt. Please contact ZELVO");
+        break;
+    case UpdateStatus::DownloadProblem:
+        services_.prompts.info("Problem with function update. Please contact ZELVO");
+        break;
+    case UpdateStatus::Refused:
+        services_.prompts.info("Unable to run Vantigo without the updated files");
+        break;
+    case UpdateStatus::None:
+        break;
+    }
+}
+
+void TForm1::DisplayButtons() {
+    FreeButtonArray(buttonsArray);
+    for (std::size_t i = 0; i < progCaptions.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        if (n > ButtonsInDesignedWindow) {
+            setHeight(height() + ButtonSpacing);
+            ExitBtn.setTop(ExitBtn.top() + ButtonSpacing);
+        }
+        auto button = std::make_unique<ui::Button>(*this, "ToolButton" + std::to_string(i));
+        button->setBounds(35, FirstButtonTop + ButtonSpacing * static_cast<int>(i), 250, 25);
+        button->setTag(static_cast<int>(i));
+        button->setCaption(progCaptions[i]);
+        ui::Button& self = *button;
+        button->onClick = [this, &self] { AssignProg(self); };
+        buttonsArray.push_back(std::move(button));
+    }
+}
+
+void TForm1::FreeButtonArray(std::vector<std::unique_ptr<ui::Button>>& buttons) { buttons.clear(); }
+
+void TForm1::AssignProg(ui::Button& sender) {
+    const auto entry = static_cast<std::size_t>(sender.tag());
+    if (entry >= progPaths.size() || progPaths[entry].empty()) return;
+    // A file changed since it was fetched is never started with the launcher's rights.
+    if (services_.files.exists(progPaths[entry]) && !IsGenuineTool(entry)) {
+        services_.prompts.info("This tool file could not be verified and was not opened: " + progNames_[entry]);
+        return;
+    }
+    services_.shell.open(progPaths[entry], handle());
+}
+
+void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::HomePage), handle()); }
+
+void TForm1::Image2Click() { common::OpenWebPage(services_, common::SupportTicketPage(), handle()); }
+
+void TForm1::ExitBtnClick() { close(); }
+
+}  // namespace launcher

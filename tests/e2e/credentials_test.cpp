@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
+const std::string Caption = "ZELVO OpenVPN username/password";
+const std::string NotFound = "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
+
+// A configuration folder registered for OpenVPN in one registry view, and the credentials tool
+// started in a folder of its own.
+class Credentials : public ::testing::Test {
+protected:
+    void SetUp() override {
+        deleteRegistryTree(true, OpenVpnKey);
+        deleteRegistryTree(false, OpenVpnKey);
+        std::filesystem::create_directories(configDir());
+    }
+    void TearDown() override {
+        program.reset();
+        deleteRegistryTree(true, OpenVpnKey);
+        deleteRegistryTree(false, OpenVpnKey);
+    }
+
+    std::filesystem::path configDir() const { return folder.path() / "OpenVPN" / "config"; }
+    std::filesystem::path credentialsFile() const { return configDir() / "zelvo-password.txt"; }
+    void registerOpenVpn(bool wide64) { setRegistryString(wide64, OpenVpnKey, "config_dir", configDir().string()); }
+
+    HWND start() {
+        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+        return program->waitForWindow(Caption);
+    }
+    // Starts the tool over a stored file and checks that the window opened.
+    HWND startWith(const std::string& fileBytes) {
+        registerOpenVpn(true);
+        writeBytes(credentialsFile(), fileBytes);
+        HWND window = start();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(Credentials, WithoutOpenVpnTellsTheUserAndEnds) {
+    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+    EXPECT_EQ(answerNextBox(*program, IDOK), NotFound);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Credentials, FindsConfigDirInEitherViewAndShowsTheStoredLogin) {
+    for (bool wide64 : {true, false}) {
+        SCOPED_TRACE(wide64 ? "64-bit view" : "default view only");
+        deleteRegistryTree(true, OpenVpnKey);
+        deleteRegistryTree(false, OpenVpnKey);
+        registerOpenVpn(wide64);
+        writeBytes(credentialsFile(), "zelvo123\r\nsecret\r\n");
+        HWND window = start();
+        ASSERT_NE(window, nullptr) << "no window; a box said: " << messageBoxText(program->waitForMessageBox(1s));
+        EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo123");
+        EXPECT_EQ(windowText(findControl(window, "PasswordText")), "secret");
+        EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
+        click(findControl(window, "CancelBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    }
+}
+
+TEST_F(Credentials, WindowShowsTheDesignedLayout) {
+    HWND window = startWith("zelvo123\r\nsecret\r\n");
+    ASSERT_NE(window, nullptr);
+    const RECT client = clientRectOf(window);
+    EXPECT_EQ(client.right - client.left, 351);
+    EXPECT_EQ(client.bottom - client.top, 245);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+    struct Expected {
+        const char* name;
+        const char* text;
+        RECT place;
+    };
+    const Expected controls[] = {
+        {"Label1", "Please note: The OpenVPN username/password", {8, 15, 0, 0}},
+        {"Label2", " must be identical to your official ZELVO", {2, 40, 0, 0}},
+        {"Label7", "username/password. You can change your ", {8, 65, 0, 0}},
+        {"Label3", "ZELVO password in the Client CP:", {8, 90, 0, 0}},
+        {"Label6", "Click here.", {256, 93, 0, 0}},
+        {"Label5", "ZELVO Username", {8, 132, 0, 0}},
+        {"Label4", "ZELVO Password", {8, 184, 0, 0}},
+        {"UsernameText", "zelvo123", {8, 151, 137, 178}},
+        {"PasswordText", "secret", {8, 200, 169, 227}},
+        {"ApplyBtn", "Apply", {268, 179, 343, 204}},
+        {"CancelBtn", "Cancel", {268, 210, 343, 235}},
+    };
+    for (const auto& expected : controls) {
+        SCOPED_TRACE(expected.name);
+        HWND control = findControl(window, expected.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(windowText(control), expected.text);
+        const RECT place = placeOf(control);
+        EXPECT_EQ(place.left, expected.place.left);
+        EXPECT_EQ(place.top, expected.place.top);
+        if (expected.place.right) {
+            EXPECT_EQ(place.right, expected.place.right);
+            EXPECT_EQ(place.bottom, expected.place.bottom);
+        }
+    }
+    EXPECT_NE(findControl(window, "Image1"), nullptr);
+    EXPECT_EQ(SendMessageW(findControl(window, "PasswordText"), EM_GETPASSWORDCHAR, 0, 0), '*');
+    EXPECT_EQ(tabOrder(window), (std::vector<std::string>{"PasswordText", "ApplyBtn", "UsernameText", "CancelBtn"}));
+    if (const char* shots = std::getenv("ZELVO_SCREENSHOTS"))
+        saveScreenshot(window, std::filesystem::path(shots) / "credentials.png");
+}
+
+struct ApplyCase {
+    const char* title;
+    const char* user;
+    const char* password;
+    // The boxes expected in turn, each with the answer given.
+    std::vector<std::pair<std::string, int>> boxes;
+    // The file afterwards; nullptr: left byte for byte as it was, and the window still open.
+    const char* written;
+};
+
+const std::string Stored = "zelvo1\r\nold pass\r\n";
+const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
+const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";
+
+class CredentialsApply : public Credentials, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(CredentialsApply, ChecksCleansAndSaves) {
+    const ApplyCase& c = GetParam();
+    HWND window = startWith(Stored);
+    ASSERT_NE(window, nullptr);
+    setText(findControl(window, "UsernameText"), c.user);
+    setText(findControl(window, "PasswordText"), c.password);
+    click(findControl(window, "ApplyBtn"));
+    for (const auto& [text, id] : c.boxes) EXPECT_EQ(answerNextBox(*program, id), text);
+    if (c.written) {
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(readBytes(credentialsFile()), c.written);
+    } else {
+        EXPECT_TRUE(program->noMessageBoxFor(500ms));
+        EXPECT_TRUE(program->running());
+        EXPECT_EQ(readBytes(credentialsFile()), Stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CredentialsApply,
+    ::testing::Values(
+        ApplyCase{"BothEmpty", "  ", "\t", {{"Please enter your ZELVO username.", IDOK}, {"Please enter your ZELVO password.", IDOK}}, nullptr},
+        ApplyCase{"BlanksRemoved", "  zelvo 12 ", " pa ss  word ", {}, "zelvo12\r\npassword\r\n"},
+        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {{Email, IDYES}}, nullptr},
+        ApplyCase{"EmailThenPrefixNo", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDNO}}, nullptr},
+        ApplyCase{"EmailThenPrefixYesSavedAsTyped", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDYES}}, "Me@Example\r\npw\r\n"},
+        ApplyCase{"SharedPrefixLowered", "ZelVo12", "pw", {}, "zelvo12\r\npw\r\n"},
+        ApplyCase{"ShukPrefixRaised", "shuk1", "pw", {}, "SHUK1\r\npw\r\n"},
+        ApplyCase{"DedicatedPrefixLowered", "DED9", "Pw", {}, "ded9\r\nPw\r\n"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(Credentials, BothFieldsEmptyLeavesTheFocusInThePasswordField) {
+    HWND window = startWith(Stored);
+    ASSERT_NE(window, nullptr);
+    setText(findControl(window, "UsernameText"), "");
+    setText(findControl(window, "PasswordText"), "");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(answerNextBox(*program, IDOK), "Please enter your ZELVO username.");
+    EXPECT_EQ(answerNextBox(*program, IDOK), "Please enter your ZELVO password.");
+    EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
+}
+
+TEST_F(Credentials, MissingFileShowsTheErrorThenApplyCreatesIt) {
+    registerOpenVpn(false);
+    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+    HWND box = program->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(messageBoxText(box).find("I/O error 2"), std::string::npos) << messageBoxText(box);
+    answer(box, IDOK);
+    HWND window = program->waitForWindow(Caption);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowText(findControl(window, "UsernameText")), "");
+    EXPECT_EQ(windowText(findControl(window, "PasswordText")), "");
+    setText(findControl(window, "UsernameText"), "zelvo77");
+    setText(findControl(window, "PasswordText"), "pw");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(credentialsFile()), "zelvo77\r\npw\r\n");
+}
+
+TEST_F(Credentials, ThreeLineFileShowsTwoAndWritesTwoBack) {
+    HWND window = startWith("zelvo5\r\npw5\r\nextra\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo5");
+    EXPECT_EQ(windowText(findControl(window, "PasswordText")), "pw5");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(credentialsFile()), "zelvo5\r\npw5\r\n");
+}
+
+TEST_F(Credentials, CancelAndTheCloseBoxLeaveTheFileAsItWas) {
+    const std::string odd = "Zelvo 1\nno line end";
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        HWND window = startWith(odd);
+        ASSERT_NE(window, nullptr);
+        setText(findControl(window, "UsernameText"), "changed");
+        if (closeBox) PostMessageW(window, WM_CLOSE, 0, 0);
+        else click(findControl(window, "CancelBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(readBytes(credentialsFile()), odd);
+    }
+}
+
+}  // namespace
+}  // namespace e2e

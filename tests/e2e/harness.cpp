@@ -1,0 +1,369 @@
+#include "harness.h"
+
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::filesystem::path programFolder() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(n);
+    return std::filesystem::path(buffer).parent_path();
+}
+
+std::filesystem::path programPath(const std::string& exeName) {
+    // The test program lives in tests/e2e of the build tree; the tools in their own folders.
+    const std::filesystem::path build = programFolder().parent_path().parent_path();
+    const std::string stem = std::filesystem::path(exeName).stem().string();
+    for (const auto& candidate : {build / stem / exeName, build / "tests" / "standins" / exeName, programFolder() / exeName})
+        if (std::filesystem::exists(candidate)) return candidate;
+    throw std::runtime_error("program not built: " + exeName);
+}
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        path_ = base / ("zelvo-e2e-" + std::to_string(random()));
+    } while (std::filesystem::exists(path_));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+Program::Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory) {
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.wstring().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        currentDirectory.wstring().c_str(), &startup, &info))
+        throw std::runtime_error("cannot start " + exe.string() + ": error " + std::to_string(GetLastError()));
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    pid_ = info.dwProcessId;
+    WaitForInputIdle(process_, 10000);
+}
+
+Program::~Program() {
+    if (running()) {
+        TerminateProcess(process_, 99);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+}
+
+bool Program::running() { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Program::waitForExit(std::chrono::milliseconds timeout) {
+    if (WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD pid;
+    std::wstring caption;
+    bool anyCaption;
+    bool dialog;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findTopWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<WindowSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search.pid || !IsWindowVisible(window)) return TRUE;
+    const bool isDialog = className(window) == "#32770";
+    if (isDialog != search.dialog) return TRUE;
+    if (!search.anyCaption && widen(windowText(window)) != search.caption) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND findTop(DWORD pid, const std::string& caption, bool anyCaption, bool dialog) {
+    WindowSearch search{pid, widen(caption), anyCaption, dialog};
+    EnumWindows(findTopWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+HWND Program::waitForWindow(const std::string& caption, std::chrono::milliseconds timeout) {
+    HWND found = nullptr;
+    eventually([&] { return (found = findTop(pid_, caption, false, false)) != nullptr; }, timeout);
+    return found;
+}
+
+HWND Program::waitForMainWindow(std::chrono::milliseconds timeout) {
+    HWND found = nullptr;
+    eventually([&] { return (found = findTop(pid_, "", true, false)) != nullptr; }, timeout);
+    return found;
+}
+
+HWND Program::waitForMessageBox(std::chrono::milliseconds timeout) {
+    HWND found = nullptr;
+    eventually([&] { return (found = findTop(pid_, "", true, true)) != nullptr || !running(); }, timeout);
+    return found;
+}
+
+bool Program::noMessageBoxFor(std::chrono::milliseconds period) {
+    return !eventually([&] { return findTop(pid_, "", true, true) != nullptr; }, period);
+}
+
+namespace {
+
+struct ControlSearch {
+    std::wstring name;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findNamedChild(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<ControlSearch*>(param);
+    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Name")));
+    if (!atom) return TRUE;
+    wchar_t name[256] = {};
+    if (GlobalGetAtomNameW(atom, name, 256) && search.name == name) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND findControl(HWND top, const std::string& name) {
+    ControlSearch search{widen(name)};
+    EnumChildWindows(top, findNamedChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string windowText(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return narrow(text);
+}
+
+std::string className(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return narrow(name);
+}
+
+void setText(HWND edit, const std::string& text) {
+    const std::wstring wide = widen(text);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+void click(HWND control) {
+    if (className(control) == "Static") {
+        PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+        return;
+    }
+    PostMessageW(control, BM_CLICK, 0, 0);
+}
+
+namespace {
+
+BOOL CALLBACK collectChildren(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND top) {
+    std::vector<HWND> children;
+    EnumChildWindows(top, collectChildren, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+}  // namespace
+
+std::string messageBoxText(HWND box) {
+    // The message is the box's longest static text (the icon is a static without text).
+    std::string text;
+    for (HWND child : childrenOf(box)) {
+        if (className(child) != "Static") continue;
+        std::string candidate = windowText(child);
+        if (candidate.size() > text.size()) text = candidate;
+    }
+    return text;
+}
+
+bool messageBoxHasButton(HWND box, int id) { return GetDlgItem(box, id) != nullptr; }
+
+void answer(HWND box, int id) {
+    if (HWND button = GetDlgItem(box, id)) PostMessageW(button, BM_CLICK, 0, 0);
+    else PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    eventually([&] { return !IsWindow(box); }, 5s);
+}
+
+std::string answerNextBox(Program& program, int id) {
+    HWND box = program.waitForMessageBox();
+    if (!box) return "";
+    const std::string text = messageBoxText(box);
+    answer(box, id);
+    return text;
+}
+
+HWND focusedControl(HWND top) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+RECT clientRectOf(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+}
+
+RECT windowRectOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+RECT placeOf(HWND control) {
+    RECT r = windowRectOf(control);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::vector<std::string> tabOrder(HWND top) {
+    std::vector<std::string> names;
+    for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
+        const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(child, L"Name")));
+        wchar_t name[256] = {};
+        if (atom) GlobalGetAtomNameW(atom, name, 256);
+        names.push_back(narrow(name));
+    }
+    return names;
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+REGSAM viewFlag(bool wide64) { return wide64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY; }
+
+}  // namespace
+
+void setRegistryString(bool wide64, const std::string& key, const std::string& name, const std::string& value) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | viewFlag(wide64),
+                        nullptr, &handle, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create key " + key);
+    const std::wstring data = widen(value);
+    RegSetValueExW(handle, widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+std::optional<std::string> registryString(bool wide64, const std::string& key, const std::string& name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(key).c_str(), 0, KEY_READ | viewFlag(wide64), &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    DWORD type = 0;
+    const LSTATUS status = RegQueryValueExW(handle, widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    return narrow(buffer);
+}
+
+void deleteRegistryTree(bool wide64, const std::string& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(key).c_str(), 0, KEY_ALL_ACCESS | viewFlag(wide64), &handle) == ERROR_SUCCESS) {
+        RegDeleteTreeW(handle, nullptr);
+        RegCloseKey(handle);
+    }
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, widen(key).c_str(), viewFlag(wide64), 0);
+}
+
+bool saveScreenshot(HWND window, const std::filesystem::path& png) {
+    SetForegroundWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    const RECT r = windowRectOf(window);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+
+    bool saved = false;
+    CoInitialize(nullptr);
+    IWICImagingFactory* factory = nullptr;
+    IWICBitmap* wicBitmap = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+        SUCCEEDED(factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapIgnoreAlpha, &wicBitmap)) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromFilename(png.wstring().c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+        SUCCEEDED(frame->WriteSource(wicBitmap, nullptr)) && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
+        saved = true;
+    for (IUnknown* object : std::initializer_list<IUnknown*>{frame, encoder, stream, wicBitmap, factory})
+        if (object) object->Release();
+    CoUninitialize();
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+}  // namespace e2e

@@ -1,0 +1,109 @@
+#pragma once
+// Drives the real programs through their windows: starts an exe in a chosen folder, finds its
+// window and controls by the names the window layer gives them, answers message boxes, and checks
+// what the program left in files and the registry.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& wide);
+
+// The folder the test programs were built into (beside this test program).
+std::filesystem::path programFolder();
+std::filesystem::path programPath(const std::string& exeName);
+
+// A fresh, empty folder that is removed again at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A started program. Ended (killed) when the object goes if still running.
+class Program {
+public:
+    Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    DWORD pid() const { return pid_; }
+    // The visible top-level window of this program whose caption is `caption`; nullptr on time-out.
+    HWND waitForWindow(const std::string& caption, std::chrono::milliseconds timeout = 20s);
+    // The visible main window (not a message box), whatever its caption.
+    HWND waitForMainWindow(std::chrono::milliseconds timeout = 20s);
+    // A message box (dialog of class #32770) of this program; nullptr on time-out.
+    HWND waitForMessageBox(std::chrono::milliseconds timeout = 20s);
+    // True when no message box of this program shows for the whole period.
+    bool noMessageBoxFor(std::chrono::milliseconds period);
+    // The exit code, or nullopt when the program has not ended within the time.
+    std::optional<DWORD> waitForExit(std::chrono::milliseconds timeout = 20s);
+    bool running();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// Controls, found by the designer name the window layer stores in the window property "Name".
+HWND findControl(HWND top, const std::string& name);
+std::string windowText(HWND window);
+std::string className(HWND window);
+void setText(HWND edit, const std::string& text);
+// Clicks as the user would, without waiting for what the click starts (a message box may follow).
+void click(HWND control);
+// The dialog's message text and buttons.
+std::string messageBoxText(HWND box);
+bool messageBoxHasButton(HWND box, int id);
+void answer(HWND box, int id);
+// Waits for the next message box of the program, checks its text and answers it.
+// Returns the text seen ("" on time-out).
+std::string answerNextBox(Program& program, int id);
+HWND focusedControl(HWND top);
+RECT clientRectOf(HWND window);
+RECT windowRectOf(HWND window);
+// The control's place relative to its parent's client area.
+RECT placeOf(HWND control);
+// The child windows of `top` that are tab stops, in tab order (z-order).
+std::vector<std::string> tabOrder(HWND top);
+
+// Files.
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// HKEY_LOCAL_MACHINE in one view: wide64 = KEY_WOW64_64KEY, otherwise KEY_WOW64_32KEY.
+void setRegistryString(bool wide64, const std::string& key, const std::string& name, const std::string& value);
+std::optional<std::string> registryString(bool wide64, const std::string& key, const std::string& name);
+void deleteRegistryTree(bool wide64, const std::string& key);
+
+// Saves a PNG of the window as it is on screen, for review.
+bool saveScreenshot(HWND window, const std::filesystem::path& png);
+
+// Polls `condition` until it holds or the time runs out.
+template <typename F>
+bool eventually(F condition, std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(50);
+    }
+}
+
+}  // namespace e2e

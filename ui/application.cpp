@@ -1,0 +1,51 @@
+#include "ui/application.h"
+
+#include <exception>
+
+#include "platform/errors.h"
+#include "ui/form.h"
+
+namespace ui {
+
+Application::Application(platform::Prompts& prompts, Toolkit* toolkit) : prompts_(prompts), toolkit_(toolkit) {}
+
+void Application::setTitle(const std::string& title) {
+    title_ = title;
+    prompts_.setTitle(title);
+}
+
+void Application::setHintHidePause(int milliseconds) {
+    hintHidePause_ = milliseconds;
+    if (toolkit_) toolkit_->setHintHidePause(milliseconds);
+}
+
+void Application::terminate() {
+    terminated_ = true;
+    if (toolkit_) toolkit_->quit();
+}
+
+void Application::processMessages() {
+    if (toolkit_) toolkit_->processMessages();
+}
+
+void Application::start(Form& mainForm) {
+    mainForm_ = &mainForm;
+    if (mainForm.onCreate) dispatch(mainForm.onCreate);
+    if (!terminated_) mainForm.showWindow();
+}
+
+int Application::run(Form& mainForm) {
+    start(mainForm);
+    if (!terminated_ && toolkit_) toolkit_->runMessageLoop();
+    return 0;
+}
+
+void Application::dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        prompts_.error(error.what());
+    }
+}
+
+}  // namespace ui

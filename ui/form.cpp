@@ -1,0 +1,85 @@
+#include "ui/form.h"
+
+#include "ui/application.h"
+
+namespace ui {
+
+Form::Form(Application& application, std::string name)
+    : Container(nullptr, std::move(name), TabRole::Windowed), application_(application) {
+    setFont(Font{});
+    setColor(clBtnFace);
+}
+
+Form::~Form() {
+    if (application_.mainForm() == this && !closed_) application_.terminate();
+    unrealize();
+}
+
+void Form::setCaption(const std::string& text) {
+    caption_ = text;
+    changed(Change::Caption);
+}
+
+void Form::setClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    sizedByClient_ = true;
+    changed(Change::Bounds);
+}
+
+void Form::peerClientResized(int clientWidth, int clientHeight) {
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+}
+
+void Form::setBorderStyle(BorderStyle s) {
+    borderStyle_ = s;
+    changed(Change::Style);
+}
+
+void Form::setBorderIcons(BorderIcons icons) {
+    borderIcons_ = icons;
+    changed(Change::Style);
+}
+
+void Form::setAutoScroll(bool v) {
+    autoScroll_ = v;
+    changed(Change::Style);
+}
+
+void Form::close() {
+    if (closed_) return;
+    if (onClose) onClose();
+    closed_ = true;
+    shown_ = false;
+    changed(Change::Visible);
+    if (application_.mainForm() == this) application_.terminate();
+}
+
+void Form::showWindow() {
+    realize();
+    shown_ = true;
+    changed(Change::Visible);
+    Control* target = activeControl_ ? activeControl_ : firstTabStop(*this);
+    if (target) target->setFocus();
+}
+
+Control* Form::firstTabStop(Container& c) {
+    for (Control* child : c.tabList()) {
+        if (!child->visible() || !child->enabled()) continue;
+        if (child->tabStop()) return child;
+        if (auto* inner = dynamic_cast<Container*>(child))
+            if (Control* found = firstTabStop(*inner)) return found;
+    }
+    return nullptr;
+}
+
+void Form::setActiveControl(Control* c) { activeControl_ = c; }
+
+platform::WindowHandle Form::handle() const { return peer() ? peer()->handle() : 0; }
+
+void Form::forgetControl(Control* c) {
+    if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+}  // namespace ui
