@@ -111,11 +111,11 @@ void TForm1::UpdateTools() {
     }
 }
 
-// A fetched tool counts only when it is the genuine file; anything else is deleted at once.
+// A fetched tool counts only when it is the genuine file. Anything else is deleted at once: a file
+// left behind would count as present at the next start and never be fetched again.
 bool TForm1::FetchTool(std::size_t entry) {
     if (progPaths[entry].empty()) return false;
-    if (!common::DownloadToFile(services_, progUrls[entry], progPaths[entry])) return false;
-    if (IsGenuineTool(entry)) return true;
+    if (common::DownloadToFile(services_, progUrls[entry], progPaths[entry]) && IsGenuineTool(entry)) return true;
     services_.files.remove(progPaths[entry]);
     return false;
 }

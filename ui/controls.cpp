@@ -25,6 +25,10 @@ void Label::setTransparent(bool v) {
     transparent_ = v;
     changed(Change::Color);
 }
+void Label::setAlignment(Alignment a) {
+    alignment_ = a;
+    changed(Change::Style);
+}
 
 Button::Button(Container& parent, std::string name) : Control(&parent, std::move(name), TabRole::TabStop) { created(); }
 

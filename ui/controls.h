@@ -6,6 +6,8 @@
 
 namespace ui {
 
+enum class Alignment { Left, Center, Right };
+
 class Label final : public Control {
 public:
     Label(Container& parent, std::string name);
@@ -19,10 +21,13 @@ public:
     void setWordWrap(bool v);
     bool transparent() const { return transparent_; }
     void setTransparent(bool v);
+    Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment a);
 
 private:
     std::string caption_;
     bool autoSize_ = true, wordWrap_ = false, transparent_ = false;
+    Alignment alignment_ = Alignment::Left;
 };
 
 class Button final : public Control {

@@ -10,10 +10,7 @@ Form::Form(Application& application, std::string name)
     setColor(clBtnFace);
 }
 
-Form::~Form() {
-    if (application_.mainForm() == this && !closed_) application_.terminate();
-    unrealize();
-}
+Form::~Form() { unrealize(); }
 
 void Form::setCaption(const std::string& text) {
     caption_ = text;

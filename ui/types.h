@@ -21,6 +21,7 @@ struct Font {
     int height = -11;  // negative: character height in 96-dpi pixels, as the designer gives it
     bool bold = false;
     Color color = clWindowText;
+    bool italic = false;
     bool operator==(const Font&) const = default;
 };
 

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,19 +42,7 @@ std::filesystem::path programPath(const std::string& exeName) {
     throw std::runtime_error("program not built: " + exeName);
 }
 
-TempFolder::TempFolder() {
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    do {
-        path_ = base / ("zelvo-e2e-" + std::to_string(random()));
-    } while (std::filesystem::exists(path_));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
+std::filesystem::path fixture(const std::string& name) { return programFolder() / "fixtures" / name; }
 
 Program::Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory) {
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
@@ -138,6 +125,28 @@ HWND Program::waitForMessageBox(std::chrono::milliseconds timeout) {
 
 bool Program::noMessageBoxFor(std::chrono::milliseconds period) {
     return !eventually([&] { return findTop(pid_, "", true, true) != nullptr; }, period);
+}
+
+namespace {
+
+struct BoxSearch {
+    std::string text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findBoxWithText(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<BoxSearch*>(param);
+    if (!IsWindowVisible(window) || className(window) != "#32770" || messageBoxText(window) != search.text) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND findMessageBox(const std::string& text) {
+    BoxSearch search{text};
+    EnumWindows(findBoxWithText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 namespace {

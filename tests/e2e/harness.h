@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -21,18 +23,16 @@ std::string narrow(const std::wstring& wide);
 std::filesystem::path programFolder();
 std::filesystem::path programPath(const std::string& exeName);
 
+// The fixture files beside the test program.
+std::filesystem::path fixture(const std::string& name);
+
 // A fresh, empty folder that is removed again at the end of the test.
 class TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
+    std::filesystem::path path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    testsupport::TempFolder folder_;
 };
 
 // A started program. Ended (killed) when the object goes if still running.
@@ -60,6 +60,9 @@ private:
     HANDLE process_ = nullptr;
     DWORD pid_ = 0;
 };
+
+// A message box of any process showing exactly this text; nullptr when there is none.
+HWND findMessageBox(const std::string& text);
 
 // Controls, found by the designer name the window layer stores in the window property "Name".
 HWND findControl(HWND top, const std::string& name);

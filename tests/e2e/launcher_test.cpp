@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "tests/support/http_server.h"
+
+namespace e2e {
+namespace {
+
+const std::string Question = "Vantigo needs to download some updated files to work properly. Allow Download?";
+const std::string Refused = "Unable to run Vantigo without the updated files";
+const std::string ManifestProblem = "Problem with updater.txt. Please contact ZELVO";
+const std::string UpdateProblem = "Problem with function update. Please contact ZELVO";
+constexpr std::uint16_t ThirdMirrorPort = 47803;
+
+std::string manifest(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The launcher started in an empty folder against the third mirror on loopback.
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mirror = std::make_unique<testsupport::HttpServer>(ThirdMirrorPort);
+        credentialsExe = readBytes(programPath("credentials.exe"));
+        notes = readBytes(fixture("notes.txt"));
+        mirror->serve("/serverlist/credentials.exe", credentialsExe);
+        mirror->serve("/serverlist/notes.txt", notes);
+    }
+    void TearDown() override { program.reset(); }
+
+    void serveManifest(const std::vector<std::string>& lines) { mirror->serve("/serverlist/updater.txt", manifest(lines)); }
+    void start() { program = std::make_unique<Program>(programPath("launcher.exe"), folder.path()); }
+    HWND mainWindow(const std::string& caption) {
+        HWND window = program->waitForWindow(caption);
+        EXPECT_NE(window, nullptr) << "no window " << caption;
+        return window;
+    }
+    bool fetched(const std::string& name) const {
+        for (const auto& request : mirror->requests())
+            if (request.path == "/serverlist/" + name) return true;
+        return false;
+    }
+    std::filesystem::path local(const std::string& name) const { return folder.path() / name; }
+
+    TempFolder folder;
+    std::unique_ptr<testsupport::HttpServer> mirror;
+    std::unique_ptr<Program> program;
+    std::string credentialsExe, notes;
+};
+
+TEST_F(Launcher, ToolsPresentShowButtonsWithoutAsking) {
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+    writeBytes(local("credentials.exe"), "an older copy stays untouched");
+    writeBytes(local("notes.txt"), "present");
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_EQ(windowText(findControl(window, "Label1")), "ZELVO Tools");
+    const RECT outer = windowRectOf(window);
+    EXPECT_EQ(outer.right - outer.left, 434);
+    EXPECT_EQ(outer.bottom - outer.top, 393);
+    const char* captions[] = {"Change username/password", "Notes"};
+    for (int i = 0; i < 2; ++i) {
+        HWND button = findControl(window, "ToolButton" + std::to_string(i));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(windowText(button), captions[i]);
+        const RECT place = placeOf(button);
+        EXPECT_EQ(place.left, 35);
+        EXPECT_EQ(place.top, 120 + 40 * i);
+        EXPECT_EQ(place.right - place.left, 250);
+    }
+    EXPECT_EQ(placeOf(findControl(window, "ExitBtn")).top, 320);
+    EXPECT_FALSE(fetched("credentials.exe"));
+    EXPECT_EQ(readBytes(local("credentials.exe")), "an older copy stays untouched");
+    if (const char* shots = std::getenv("ZELVO_SCREENSHOTS")) saveScreenshot(window, std::filesystem::path(shots) / "launcher.png");
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Launcher, MissingToolsAreFetchedAfterOneQuestion) {
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", " notes.txt ", "Notes"});
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_EQ(readBytes(local("credentials.exe")), credentialsExe);
+    EXPECT_EQ(readBytes(local("notes.txt")), notes);
+    EXPECT_NE(findControl(window, "ToolButton1"), nullptr);
+}
+
+TEST_F(Launcher, RefusingTheDownloadEndsBeforeTheSecondTool) {
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDNO), Question);
+    EXPECT_EQ(answerNextBox(*program, IDOK), Refused);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_FALSE(fetched("credentials.exe"));
+    EXPECT_FALSE(fetched("notes.txt"));
+    EXPECT_EQ(readBytes(local("notes.txt")), "<missing>");
+}
+
+TEST_F(Launcher, MirrorDownIsAManifestProblem) {
+    mirror->stop();
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDOK), ManifestProblem);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Launcher, FailedOrForgedToolIsAnUpdateProblem) {
+    struct Case {
+        const char* title;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {{"404", 404, "<html>Not Found</html>"}, {"forged bytes", 200, "MZ not the genuine tool"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove(local("credentials.exe"));
+        std::filesystem::remove(local("notes.txt"));
+        mirror->serve("/serverlist/credentials.exe", c.body, c.status);
+        serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+        start();
+        EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+        EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        EXPECT_FALSE(std::filesystem::exists(local("credentials.exe")));
+        EXPECT_EQ(readBytes(local("notes.txt")), notes) << "the remaining entries are still fetched";
+    }
+}
+
+TEST_F(Launcher, NameThatIsNotAPlainFileNameIsNeverFetchedOrJoined) {
+    writeBytes(folder.path() / "evil.exe", "sits where ..\\ would lead");
+    const std::filesystem::path inner = folder.path() / "start";
+    std::filesystem::create_directories(inner);
+    serveManifest({"ZELVO Tools", "..\\evil.exe", "Evil"});
+    program = std::make_unique<Program>(programPath("launcher.exe"), inner);
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(mirror->requests().size(), 1u) << "only the manifest was fetched";
+}
+
+TEST_F(Launcher, SevenEntriesGrowTheWindow) {
+    std::vector<std::string> lines{"Seven"};
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "tool" + std::to_string(i) + ".exe";
+        writeBytes(local(name), "present");
+        lines.push_back(name);
+        lines.push_back("Tool " + std::to_string(i));
+    }
+    serveManifest(lines);
+    start();
+    HWND window = mainWindow("Seven");
+    ASSERT_NE(window, nullptr);
+    const RECT outer = windowRectOf(window);
+    EXPECT_EQ(outer.bottom - outer.top, 473);
+    EXPECT_EQ(placeOf(findControl(window, "ExitBtn")).top, 400);
+    EXPECT_EQ(placeOf(findControl(window, "ToolButton6")).top, 360);
+}
+
+TEST_F(Launcher, ManifestsWithoutEntries) {
+    struct Case {
+        const char* title;
+        std::string manifest;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"title with leading spaces only", "  Spaced Title\r\n", "  Spaced Title"},
+        {"empty manifest", "", "Vantigo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        mirror->serve("/serverlist/updater.txt", c.manifest);
+        start();
+        HWND window = mainWindow(c.caption);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(program->noMessageBoxFor(300ms));
+        EXPECT_EQ(findControl(window, "ToolButton0"), nullptr);
+        const RECT outer = windowRectOf(window);
+        EXPECT_EQ(outer.bottom - outer.top, 393);
+        EXPECT_EQ(windowText(findControl(window, "Label1")), c.manifest.empty() ? "ZELVO Vantigo" : c.caption);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    }
+}
+
+TEST_F(Launcher, ButtonOpensTheToolInTheLaunchersFolder) {
+    deleteRegistryTree(true, "SOFTWARE\\OpenVPN");
+    deleteRegistryTree(false, "SOFTWARE\\OpenVPN");
+    writeBytes(local("credentials.exe"), credentialsExe);
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password"});
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    click(findControl(window, "ToolButton0"));
+    // Without OpenVPN the started tool's first act is its message.
+    HWND box = nullptr;
+    ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s));
+    answer(box, IDOK);
+    EXPECT_TRUE(program->running()) << "the launcher neither waits for nor ends with the tool";
+}
+
+TEST_F(Launcher, ToolChangedAfterTheFetchIsNotOpened) {
+    writeBytes(local("notes.txt"), "changed since it was fetched");
+    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    click(findControl(window, "ToolButton0"));
+    EXPECT_EQ(answerNextBox(*program, IDOK), "This tool file could not be verified and was not opened: notes.txt");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "credentials/form.h"
+#include "tests/fakes/fake_services.h"
+
+namespace {
+
+using fakes::FakePrompts;
+using platform::RegistryView;
+
+const std::string ConfigDir = "C:\\Program Files\\OpenVPN\\config";
+const std::string CredentialsFile = ConfigDir + "\\zelvo-password.txt";
+
+// The credentials form on a 64-bit PC with fakes; OpenVPN registered unless a test says otherwise.
+class CredentialsForm : public ::testing::Test {
+protected:
+    CredentialsForm() {
+        fake.system.wow64 = true;
+        fake.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
+        fake.files.putLines(CredentialsFile, {"zelvo1", "old pass"});
+    }
+    void start() { application.start(form); }
+    void apply(const std::string& user, const std::string& password) {
+        form.UsernameText.setText(user);
+        form.PasswordText.setText(password);
+        form.ApplyBtn.click();
+    }
+
+    fakes::FakeServices fake;
+    platform::Services services = fake.services();
+    ui::Application application{fake.prompts};
+    credentials::TForm1 form{application, services};
+};
+
+TEST_F(CredentialsForm, ShowsTheStoredLoginWithTheFocusInThePassword) {
+    fake.files.putLines(CredentialsFile, {"zelvo5", "pw5", "a third line"});
+    start();
+    EXPECT_FALSE(application.terminated());
+    EXPECT_EQ(form.UsernameText.text(), "zelvo5");
+    EXPECT_EQ(form.PasswordText.text(), "pw5");
+    EXPECT_TRUE(form.PasswordText.focused());
+    EXPECT_EQ(form.PasswordText.passwordChar(), '*');
+    EXPECT_EQ(form.caption(), "ZELVO OpenVPN username/password");
+}
+
+TEST_F(CredentialsForm, OneLineFileLeavesThePasswordEmpty) {
+    fake.files.put(CredentialsFile, "zelvo5");
+    start();
+    EXPECT_EQ(form.UsernameText.text(), "zelvo5");
+    EXPECT_EQ(form.PasswordText.text(), "");
+}
+
+TEST_F(CredentialsForm, WithoutOpenVpnTellsTheUserAndEnds) {
+    fake.registry = fakes::FakeRegistry{};
+    start();
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
+              std::vector<std::string>{"No version of OpenVPN found on your device. Please install OpenVPN from ZELVO."});
+    EXPECT_TRUE(application.terminated());
+    EXPECT_FALSE(form.shown());
+}
+
+TEST_F(CredentialsForm, MissingFileShowsTheErrorAndApplyCreatesIt) {
+    fake.files = fakes::FakeFiles{};
+    start();
+    ASSERT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+    EXPECT_FALSE(application.terminated());
+    EXPECT_EQ(form.UsernameText.text(), "");
+    apply("zelvo77", "pw");
+    EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo77\r\npw\r\n");
+    EXPECT_TRUE(form.closed());
+}
+
+struct ApplyCase {
+    const char* title;
+    const char* user;
+    const char* password;
+    std::vector<bool> answers;
+    std::vector<FakePrompts::Prompt> boxes;
+    const char* written;  // nullptr: nothing written, the window stays
+    const char* userAfter;
+};
+
+const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
+const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";
+constexpr auto Info = FakePrompts::Kind::Info;
+constexpr auto Confirm = FakePrompts::Kind::Confirm;
+
+class CredentialsApply : public CredentialsForm, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(CredentialsApply, ChecksCleansAndSaves) {
+    const ApplyCase& c = GetParam();
+    start();
+    fake.prompts.answers.assign(c.answers.begin(), c.answers.end());
+    apply(c.user, c.password);
+    EXPECT_EQ(fake.prompts.prompts, c.boxes);
+    EXPECT_EQ(form.UsernameText.text(), c.userAfter);
+    if (c.written) {
+        EXPECT_EQ(fake.files.bytes(CredentialsFile), c.written);
+        EXPECT_TRUE(application.terminated());
+    } else {
+        EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo1\r\nold pass\r\n");
+        EXPECT_FALSE(form.closed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CredentialsApply,
+    ::testing::Values(
+        ApplyCase{"BothEmpty", " \t", "  ", {}, {{Info, "Please enter your ZELVO username."}, {Info, "Please enter your ZELVO password."}}, nullptr, ""},
+        ApplyCase{"PasswordEmpty", " zelvo 1 ", "", {}, {{Info, "Please enter your ZELVO password."}}, nullptr, "zelvo 1"},
+        ApplyCase{"BlanksRemovedFromBoth", "  zelvo 12 ", " pa ss\tword ", {}, {}, "zelvo12\r\npass\tword\r\n", "zelvo12"},
+        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {true}, {{Confirm, Email}}, nullptr, "me@zelvo1"},
+        ApplyCase{"EmailNoThenStandardSaves", "zelvo@1", "pw", {false}, {{Confirm, Email}}, "zelvo@1\r\npw\r\n", "zelvo@1"},
+        ApplyCase{"EmailNoThenPrefixNo", "Me@Example", "pw", {false, false}, {{Confirm, Email}, {Confirm, NotStandard}}, nullptr, "Me@Example"},
+        ApplyCase{"PrefixYesKeepsCase", "MyName", "pw", {true}, {{Confirm, NotStandard}}, "MyName\r\npw\r\n", "MyName"},
+        ApplyCase{"NotAPrefixInside", "xshuk1", "pw", {false}, {{Confirm, NotStandard}}, nullptr, "xshuk1"},
+        ApplyCase{"SharedLowered", "ZelVo12", "pw", {}, {}, "zelvo12\r\npw\r\n", "zelvo12"},
+        ApplyCase{"ShukRaised", "shuk1", "pw", {}, {}, "SHUK1\r\npw\r\n", "SHUK1"},
+        ApplyCase{"UkusRaised", "ukusDed", "pw", {}, {}, "UKUSDED\r\npw\r\n", "UKUSDED"},
+        ApplyCase{"DedicatedLowered", "DED9", "Pw", {}, {}, "ded9\r\nPw\r\n", "ded9"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(CredentialsForm, RefusalPutsTheFocusWhereTheUserMustType) {
+    start();
+    apply("", "");
+    EXPECT_TRUE(form.PasswordText.focused());
+    fake.prompts.answers = {true};
+    apply("me@x", "pw");
+    EXPECT_TRUE(form.UsernameText.focused());
+}
+
+TEST_F(CredentialsForm, FailedWriteShowsTheErrorAndKeepsWindowAndFile) {
+    start();
+    fake.files.refuseWrite(CredentialsFile);
+    apply("zelvo2", "pw");
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo1\r\nold pass\r\n");
+}
+
+TEST_F(CredentialsForm, CancelWritesNothing) {
+    start();
+    form.UsernameText.setText("changed");
+    form.CancelBtn.click();
+    EXPECT_TRUE(application.terminated());
+    EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo1\r\nold pass\r\n");
+}
+
+TEST_F(CredentialsForm, ClickHereOpensTheClientPanel) {
+    start();
+    form.Label6.click();
+    ASSERT_EQ(fake.shell.opens.size(), 1u);
+    EXPECT_NE(fake.shell.opens[0].target.find("/zelvo/clients/index.php"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "launcher/form.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/fakes/sha256.h"
+
+namespace {
+
+using fakes::FakePrompts;
+
+const std::string Start = "C:\\Users\\me\\Downloads";
+const std::string Manifest = std::string(settings::ThirdMirror) + "serverlist/updater.txt";
+const std::string Question = "Vantigo needs to download some updated files to work properly. Allow Download?";
+const std::string UpdateProblem = "Problem with function update. Please contact ZELVO";
+const std::string ToolA = "MZ genuine tool A";
+const std::string ToolB = "MZ genuine tool B";
+
+std::string url(const std::string& name) { return std::string(settings::ThirdMirror) + "serverlist/" + name; }
+std::string local(const std::string& name) { return Start + "\\" + name; }
+
+// The launcher with fakes, trusting the two tools a.exe and b.exe.
+class LauncherForm : public ::testing::Test {
+protected:
+    LauncherForm() {
+        fake.setCurrentDirectory(Start);
+        digestA = fakes::Sha256Hex(ToolA);
+        digestB = fakes::Sha256Hex(ToolB);
+        digests = {{"a.exe", digestA}, {"b.exe", digestB}};
+        fake.internet.serve(url("a.exe"), ToolA);
+        fake.internet.serve(url("b.exe"), ToolB);
+    }
+    void serveManifest(const std::string& text) { fake.internet.serve(Manifest, text); }
+    // A fresh application and window for each start.
+    void start() {
+        form.reset();
+        application = std::make_unique<ui::Application>(fake.prompts);
+        form = std::make_unique<launcher::TForm1>(*application, services, digests);
+        application->start(*form);
+    }
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& p : fake.prompts.prompts) texts.push_back(p.text);
+        return texts;
+    }
+
+    fakes::FakeServices fake;
+    platform::Services services = fake.services();
+    std::unique_ptr<ui::Application> application;
+    std::string digestA, digestB;
+    std::vector<settings::Digest> digests;
+    std::unique_ptr<launcher::TForm1> form;
+};
+
+TEST_F(LauncherForm, ReadsTheManifestIntoTitleAndEntries) {
+    serveManifest("  Spaced Title\r\n a.exe \r\n  Tool A  \r\nb.exe\r\nTool B\r\n");
+    fake.files.put(local("a.exe"), "old");
+    fake.files.put(local("b.exe"), "old");
+    start();
+    EXPECT_EQ(form->caption(), "  Spaced Title");
+    EXPECT_EQ(form->Label1.caption(), "  Spaced Title");
+    EXPECT_EQ(form->progPaths, (std::vector<std::string>{local("a.exe"), local("b.exe")}));
+    EXPECT_EQ(form->progUrls, (std::vector<std::string>{url("a.exe"), url("b.exe")}));
+    EXPECT_EQ(form->progCaptions, (std::vector<std::string>{"Tool A", "Tool B"}));
+    EXPECT_TRUE(fake.prompts.prompts.empty());
+    EXPECT_EQ(fake.system.sleeps, std::vector<unsigned>{600});
+    EXPECT_EQ(fake.files.bytes(local("updater1.txt")), "  Spaced Title\r\n a.exe \r\n  Tool A  \r\nb.exe\r\nTool B\r\n");
+    EXPECT_EQ(fake.files.bytes(local("a.exe")), "old") << "presence alone decides";
+    EXPECT_FALSE(application->terminated());
+}
+
+TEST_F(LauncherForm, OddAndTrailingLinesMakeEntriesWithEmptyParts) {
+    fake.files.put(local("a.exe"), "x");
+    fake.files.put(local("b.exe"), "x");
+    serveManifest("T\r\na.exe\r\nA\r\nb.exe");
+    start();
+    EXPECT_EQ(form->progCaptions, (std::vector<std::string>{"A", ""}));
+
+    fake.prompts.prompts.clear();
+    fake.prompts.answers = {true};
+    serveManifest("T\r\na.exe\r\nA\r\n\r\n");
+    start();
+    EXPECT_EQ(form->progCaptions, (std::vector<std::string>{"A", ""}));
+    // An empty file name is no file: it counts as a failed update, never a folder to write into.
+    EXPECT_EQ(boxes(), (std::vector<std::string>{Question, UpdateProblem}));
+}
+
+TEST_F(LauncherForm, EmptyManifestKeepsTheDesignedWindow) {
+    serveManifest("");
+    start();
+    EXPECT_EQ(form->caption(), "Vantigo");
+    EXPECT_EQ(form->Label1.caption(), "ZELVO Vantigo");
+    EXPECT_TRUE(form->buttons().empty());
+    EXPECT_EQ(form->height(), 393);
+    EXPECT_FALSE(application->terminated());
+}
+
+TEST_F(LauncherForm, ButtonLayoutGrowsFromTheSixthOn) {
+    for (int count : {2, 5, 6, 7}) {
+        SCOPED_TRACE(count);
+        std::string text = "T\r\n";
+        for (int i = 0; i < count; ++i) {
+            text += "t" + std::to_string(i) + ".exe\r\nTool " + std::to_string(i) + "\r\n";
+            fake.files.put(local("t" + std::to_string(i) + ".exe"), "x");
+        }
+        serveManifest(text);
+        start();
+        ASSERT_EQ(form->buttons().size(), static_cast<size_t>(count));
+        const int extra = std::max(0, count - 5);
+        EXPECT_EQ(form->height(), 393 + 40 * extra);
+        EXPECT_EQ(form->ExitBtn.top(), 320 + 40 * extra);
+        for (int i = 0; i < count; ++i) {
+            const ui::Button& b = *form->buttons()[i];
+            EXPECT_EQ(b.top(), 120 + 40 * i);
+            EXPECT_EQ(b.left(), 35);
+            EXPECT_EQ(b.width(), 250);
+            EXPECT_EQ(b.tag(), i);
+            EXPECT_EQ(b.caption(), "Tool " + std::to_string(i));
+            EXPECT_GT(b.tabOrder(), form->ExitBtn.tabOrder());
+        }
+    }
+}
+
+TEST_F(LauncherForm, MissingToolsAreFetchedAfterOneQuestion) {
+    serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
+    fake.prompts.answers = {true};
+    start();
+    EXPECT_EQ(boxes(), std::vector<std::string>{Question});
+    EXPECT_EQ(fake.files.bytes(local("a.exe")), ToolA);
+    EXPECT_EQ(fake.files.bytes(local("b.exe")), ToolB);
+    EXPECT_EQ(form->buttons().size(), 2u);
+    EXPECT_FALSE(application->terminated());
+}
+
+TEST_F(LauncherForm, RefusalStopsAtOnce) {
+    serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
+    fake.prompts.answers = {false};
+    start();
+    EXPECT_EQ(boxes(), (std::vector<std::string>{Question, "Unable to run Vantigo without the updated files"}));
+    EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Manifest});
+    EXPECT_TRUE(application->terminated());
+    EXPECT_EQ(form->updateStatus, launcher::UpdateStatus::Refused);
+}
+
+TEST_F(LauncherForm, ManifestProblemEndsWithoutReadingAnything) {
+    start();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Problem with updater.txt. Please contact ZELVO"});
+    EXPECT_TRUE(application->terminated());
+    EXPECT_TRUE(form->progPaths.empty());
+    EXPECT_TRUE(fake.system.sleeps.empty());
+}
+
+TEST_F(LauncherForm, FailedFetchesAreEachReportedAndTheRestStillFetched) {
+    struct Case {
+        const char* title;
+        std::function<void(fakes::FakeInternet&)> breakToolA;
+    };
+    const Case cases[] = {
+        {"404", [](auto& net) { net.serve(url("a.exe"), "<html>404</html>", 404); }},
+        {"unreachable", [](auto& net) { net.unreachable(url("a.exe")); }},
+        {"read fails", [](auto& net) { net.failRead(url("a.exe"), 1); }},
+        {"forged bytes", [](auto& net) { net.serve(url("a.exe"), "MZ forged"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        fake.internet.serve(url("b.exe"), ToolB);
+        c.breakToolA(fake.internet);
+        serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\nc.exe\r\nC\r\n");
+        fake.internet.serve(url("c.exe"), "MZ untrusted name");
+        fake.prompts.answers = {true};
+        start();
+        EXPECT_EQ(boxes(), (std::vector<std::string>{Question, UpdateProblem, UpdateProblem}));
+        EXPECT_FALSE(fake.files.has(local("a.exe"))) << "a failed or forged tool never stays";
+        EXPECT_FALSE(fake.files.has(local("c.exe"))) << "a name without a digest is never trusted";
+        EXPECT_EQ(fake.files.bytes(local("b.exe")), ToolB);
+        EXPECT_EQ(form->buttons().size(), 3u);
+        EXPECT_TRUE(application->terminated());
+    }
+}
+
+TEST_F(LauncherForm, NamesThatAreNotPlainFileNamesAreNeverJoinedOrFetched) {
+    for (const char* name : {"..\\a.exe", "sub/a.exe", "C:a.exe", "..", "a?.exe"}) {
+        SCOPED_TRACE(name);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        fake.files.put("C:\\Users\\me\\a.exe", "exists where the name leads");
+        serveManifest(std::string("T\r\n") + name + "\r\nEvil\r\n");
+        fake.prompts.answers = {true};
+        start();
+        EXPECT_EQ(boxes(), (std::vector<std::string>{Question, UpdateProblem}));
+        EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Manifest});
+        form->buttons()[0]->click();
+        EXPECT_TRUE(fake.shell.opens.empty());
+    }
+}
+
+TEST_F(LauncherForm, UnreadableManifestLeavesTheDesignedWindowOpen) {
+    serveManifest("T\r\na.exe\r\nA\r\n");
+    fake.files.refuseRead(local("updater1.txt"));
+    start();
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+    EXPECT_FALSE(application->terminated());
+    EXPECT_TRUE(form->shown());
+    EXPECT_TRUE(form->buttons().empty());
+    EXPECT_EQ(form->caption(), "Vantigo");
+}
+
+TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
+    serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
+    fake.files.put(local("a.exe"), ToolA);
+    fake.files.put(local("b.exe"), "MZ changed since");
+    start();
+    form->buttons()[0]->click();
+    ASSERT_EQ(fake.shell.opens.size(), 1u);
+    EXPECT_EQ(fake.shell.opens[0].target, local("a.exe"));
+
+    form->buttons()[1]->click();
+    EXPECT_EQ(fake.shell.opens.size(), 1u);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
+
+    fake.files.remove(local("a.exe"));
+    form->buttons()[0]->click();
+    EXPECT_EQ(fake.shell.opens.size(), 2u) << "a deleted file is left to the shell, which shows nothing";
+}
+
+TEST_F(LauncherForm, FurnitureAndExit) {
+    serveManifest("T\r\n");
+    start();
+    EXPECT_EQ(application->hintHidePause(), 20000);
+    EXPECT_EQ(form->Image2.hint(), "\r   Click here to open a Support Ticket with ZELVO   \r");
+    form->Image1.click();
+    form->Image2.click();
+    ASSERT_EQ(fake.shell.opens.size(), 2u);
+    EXPECT_EQ(fake.shell.opens[0].target, std::string(settings::HomePage));
+    EXPECT_EQ(fake.shell.opens[1].target, std::string(settings::MainSite) + "/tickets/");
+    form->ExitBtn.click();
+    EXPECT_TRUE(application->terminated());
+}
+
+}  // namespace

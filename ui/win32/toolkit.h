@@ -1,0 +1,80 @@
+#pragma once
+// The native side of the window layer: one HWND of a standard class per control, pushed from the
+// control's state and reporting the user's input back through the application's dispatch.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/peer.h"
+#include "ui/types.h"
+#include "ui/win32/picture.h"
+
+namespace ui::win32 {
+
+class WindowPeer;
+class FormPeer;
+
+class Win32Toolkit : public Toolkit {
+public:
+    // `instance` holds the icon (resource id 1) and the picture resources.
+    explicit Win32Toolkit(HINSTANCE instance);
+    ~Win32Toolkit() override;
+    Win32Toolkit(const Win32Toolkit&) = delete;
+    Win32Toolkit& operator=(const Win32Toolkit&) = delete;
+
+    std::unique_ptr<Peer> createPeer(Control& control) override;
+    void runMessageLoop() override;
+    void processMessages() override;
+    void quit() override;
+    void setHintHidePause(int milliseconds) override;
+
+    HINSTANCE instance() const { return instance_; }
+    int hintHidePause() const { return hintHidePause_; }
+
+    // Shared GDI objects, owned here and alive as long as the toolkit.
+    HFONT font(const Font& font, int dpi);
+    HBRUSH brush(Color color);
+    // A picture resource (RT_RCDATA) decoded once; nullptr when absent or undecodable.
+    const Picture* picture(const std::string& resourceName);
+
+    // Peers find each other by window.
+    void attach(HWND window, WindowPeer* peer);
+    void detach(HWND window);
+    WindowPeer* peerOf(HWND window) const;
+    // The peer of the window or of its nearest ancestor that has one.
+    WindowPeer* owningPeer(HWND window) const;
+    void addForm(FormPeer* form);
+    void removeForm(FormPeer* form);
+    int nextControlId() { return nextControlId_++; }
+
+    // Handles WM_COMMAND, WM_CTLCOLOR*, WM_DRAWITEM and WM_NOTIFY that a container receives from a
+    // child by passing them to the child's peer. False when no peer takes it.
+    bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+private:
+    void handle(MSG& message);
+    bool preTranslate(MSG& message);
+    void syncFocus();
+    FormPeer* formOf(HWND window) const;
+
+    HINSTANCE instance_;
+    bool comInitialized_ = false;
+    bool quitReceived_ = false;
+    int hintHidePause_ = 2500;
+    int nextControlId_ = 1000;
+    std::map<std::tuple<std::string, int, bool, bool, int>, HFONT> fonts_;
+    std::map<COLORREF, HBRUSH> brushes_;
+    std::map<std::string, std::unique_ptr<Picture>> pictures_;
+    std::unordered_map<HWND, WindowPeer*> peers_;
+    std::vector<FormPeer*> forms_;
+};
+
+// A colour of the window layer as the screen shows it now (system colours resolved).
+COLORREF toColorRef(Color color);
+
+}  // namespace ui::win32
