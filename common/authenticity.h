@@ -1,0 +1,16 @@
+#pragma once
+#include <span>
+#include <string>
+
+#include "platform/files.h"
+#include "zelvo_settings.h"
+
+namespace common {
+
+// True only when the digest table has an entry for fileName (ASCII letters compared without
+// regard to case) and the SHA-256 of the file at path equals it (hex compared without regard to
+// case). A name without an entry, a missing file or one that cannot be read is not authentic.
+bool IsAuthentic(platform::Files& files, const std::string& path, const std::string& fileName,
+                 std::span<const settings::Digest> digests = settings::Digests);
+
+}  // namespace common

@@ -1,0 +1,101 @@
+#include "common/config_lines.h"
+
+#include "common/config_layout.h"
+#include "common/text.h"
+
+namespace common {
+
+namespace {
+
+// The text after the line's first blank, trimmed: the address and what follows it.
+std::optional<std::string> AfterKeyword(const std::string& remoteLine) {
+    auto blank = remoteLine.find(' ');
+    if (blank == std::string::npos) {
+        return std::nullopt;
+    }
+    return Trim(remoteLine.substr(blank));
+}
+
+}  // namespace
+
+bool IsLineOfKind(const std::string& line, std::string_view kind) { return StartsWith(line, kind); }
+
+bool IsRemoteLine(const std::string& line) {
+    return IsLineOfKind(line, RemoteKind) && (line.size() == RemoteKind.size() || line[RemoteKind.size()] == ' ');
+}
+
+std::string ProtocolOf(const std::string& protoLine) { return Contains(protoLine, "udp") ? "udp" : "tcp"; }
+
+std::string PortOf(const std::string& remoteLine) {
+    std::string port;
+    for (const TransportChoice& choice : TransportChoices) {
+        if (Contains(remoteLine, " " + std::string(choice.port))) {
+            port = choice.port;
+        }
+    }
+    return port;
+}
+
+std::string RemoteAddress(const std::string& remoteLine) {
+    std::optional<std::string> rest = AfterKeyword(remoteLine);
+    if (!rest) {
+        return {};
+    }
+    auto blank = rest->find(' ');
+    return blank == std::string::npos ? *rest : Trim(rest->substr(0, blank));
+}
+
+std::string RemoteRemainder(const std::string& remoteLine) {
+    std::optional<std::string> rest = AfterKeyword(remoteLine);
+    if (!rest) {
+        return {};
+    }
+    auto blank = rest->find(' ');
+    return blank == std::string::npos ? std::string() : Trim(rest->substr(blank));
+}
+
+int DnsRowOf(const std::string& dhcpOptionLine) {
+    int row = 0;
+    for (int r = 1; r < static_cast<int>(DnsChoices.size()); ++r) {
+        if (Contains(dhcpOptionLine, " " + std::string(DnsChoices[r].firstServer))) {
+            row = r;
+        }
+    }
+    return row;
+}
+
+std::string MtuOf(const std::string& tunLine) {
+    auto at = tunLine.find("mtu");
+    return at == std::string::npos ? std::string() : Trim(tunLine.substr(at + 3));
+}
+
+ConfigSettings ReadSettings(const std::vector<std::string>& lines) {
+    ConfigSettings settings;
+    bool protoSeen = false;
+    bool remoteSeen = false;
+    bool dhcpSeen = false;
+    bool tunSeen = false;
+    for (const std::string& line : lines) {
+        if (!protoSeen && IsLineOfKind(line, ProtoKind)) {
+            settings.protocol = ProtocolOf(line);
+            protoSeen = true;
+        } else if (!remoteSeen && IsRemoteLine(line)) {
+            settings.port = PortOf(line);
+            settings.address = RemoteAddress(line);
+            remoteSeen = true;
+        } else if (!dhcpSeen && IsLineOfKind(line, DhcpOptionKind)) {
+            settings.dnsRow = DnsRowOf(line);
+            dhcpSeen = true;
+        } else if (!tunSeen && IsLineOfKind(line, TunKind)) {
+            settings.mtu = MtuOf(line);
+            tunSeen = true;
+        }
+        if (IsLineOfKind(line, ScrambleKind)) {
+            settings.nocturo = true;
+        }
+    }
+    settings.transportRow = TransportRow(settings.protocol, settings.port);
+    return settings;
+}
+
+}  // namespace common

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace common {
+
+// OpenVPN's key under HKEY_LOCAL_MACHINE. The text doubles as the value of ConfigDir while
+// nothing has been found.
+inline constexpr std::string_view OpenVpnKey = "\\SOFTWARE\\OpenVPN\\";
+inline constexpr std::string_view ConfigDirValue = "config_dir";
+inline constexpr std::string_view ExePathValue = "exe_path";
+
+inline constexpr std::string_view OpenVpnMissingMessage =
+    "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
+
+// Opens OpenVPN's key in the given view and reads the string value `name` ("" when the value is
+// missing). False, with `value` untouched, when the key does not open. Throws
+// platform::RegistryError when the value exists but is not a string.
+bool ReadOpenVpnValue(platform::Registry& registry, platform::RegistryView view,
+                      platform::RegistryAccess access, bool create, std::string_view name,
+                      std::string& value);
+
+// Sets ConfigDir from config_dir: the 64-bit view first on 64-bit Windows (read-only), then the
+// default view (full access, no creation). A key without the value counts as found with an empty
+// ConfigDir. When neither view has the key: the information box and false, and the caller ends
+// the application.
+bool ReadConfigDir(platform::Services& s, std::string& ConfigDir);
+
+// ConfigDir cut just before its first "config" (case-sensitive), so the trailing backslash stays;
+// empty when "config" does not occur.
+std::string InstallDir(const std::string& ConfigDir);
+
+// InstallDir followed directly by "bin": the folder of openvpn.exe.
+std::string BinDir(const std::string& ConfigDir);
+
+}  // namespace common

@@ -1,0 +1,315 @@
+#include "tests/fakes/fake_files.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "tests/fakes/fold.h"
+#include "tests/fakes/sha256.h"
+
+namespace fakes {
+
+namespace {
+
+constexpr unsigned long FileNotFound = 2;
+constexpr unsigned long AccessDenied = 5;
+constexpr unsigned long SharingViolation = 32;
+constexpr unsigned long DiskFull = 112;
+
+[[noreturn]] void Fail(const std::string& path, unsigned long code) {
+    throw platform::IoError("I/O error " + std::to_string(code) + ": " + path, code);
+}
+
+// Windows wildcard matching on folded text: '*' any run of characters, '?' one character.
+bool WildcardMatch(std::string_view mask, std::string_view name) {
+    if (mask.empty()) {
+        return name.empty();
+    }
+    if (mask.front() == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (WildcardMatch(mask.substr(1), name.substr(skip))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name.empty() || (mask.front() != '?' && mask.front() != name.front())) {
+        return false;
+    }
+    return WildcardMatch(mask.substr(1), name.substr(1));
+}
+
+bool IsUnder(const std::string& foldedPath, const std::string& foldedFolder) {
+    return foldedPath.size() > foldedFolder.size() && foldedPath.compare(0, foldedFolder.size(), foldedFolder) == 0 &&
+           foldedPath[foldedFolder.size()] == '\\';
+}
+
+}  // namespace
+
+class FakeFiles::Raw : public platform::RawFile {
+public:
+    Raw(FakeFiles& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+    void write(const char* data, std::size_t size) override {
+        Entry* entry = files_.find(path_);
+        if (!entry || entry->folder || files_.refused(files_.refusedWrites_, path_)) {
+            Fail(path_, DiskFull);
+        }
+        entry->bytes.append(data, size);
+    }
+
+private:
+    FakeFiles& files_;
+    std::string path_;
+};
+
+std::string FakeFiles::absolute(const std::string& path) const {
+    bool rooted = (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
+    std::string full = rooted ? path : currentFolder + "\\" + path;
+    std::string result;
+    for (char c : full) {
+        // Doubled separators mean one, except the two that open a network path.
+        if (c == '\\' && result.size() > 1 && result.back() == '\\') {
+            continue;
+        }
+        result.push_back(c);
+    }
+    bool driveRoot = result.size() == 3 && result[1] == ':';
+    if (result.size() > 1 && result.back() == '\\' && !driveRoot) {
+        result.pop_back();
+    }
+    return result;
+}
+
+FakeFiles::Entry* FakeFiles::find(const std::string& path) {
+    std::string key = Fold(absolute(path));
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return Fold(e.path) == key; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+const FakeFiles::Entry* FakeFiles::find(const std::string& path) const {
+    return const_cast<FakeFiles*>(this)->find(path);
+}
+
+FakeFiles::Entry& FakeFiles::fileAt(const std::string& path) {
+    if (Entry* entry = find(path)) {
+        if (entry->folder) {
+            Fail(path, AccessDenied);
+        }
+        return *entry;
+    }
+    entries_.push_back({absolute(path), false, {}});
+    return entries_.back();
+}
+
+bool FakeFiles::refused(const std::set<std::string>& set, const std::string& path) const {
+    return set.count(Fold(absolute(path))) != 0;
+}
+
+std::vector<FakeFiles::Match> FakeFiles::matches(const std::string& pattern) const {
+    std::string full = absolute(pattern);
+    auto slash = full.rfind('\\');
+    std::string folder = Fold(full.substr(0, slash == std::string::npos ? 0 : slash));
+    std::string mask = Fold(slash == std::string::npos ? full : full.substr(slash + 1));
+    std::vector<Match> found;
+    for (const Entry& entry : entries_) {
+        std::string folded = Fold(entry.path);
+        if (!IsUnder(folded, folder)) {
+            continue;
+        }
+        std::string rest = entry.path.substr(folder.size() + 1);
+        auto separator = rest.find('\\');
+        std::string child = rest.substr(0, separator);
+        bool isFolder = separator != std::string::npos || entry.folder;
+        bool listed = std::any_of(found.begin(), found.end(), [&](const Match& m) { return Fold(m.name) == Fold(child); });
+        if (listed || !WildcardMatch(mask, Fold(child))) {
+            continue;
+        }
+        found.push_back({child, isFolder ? 0 : static_cast<std::int64_t>(entry.bytes.size())});
+    }
+    return found;
+}
+
+std::vector<std::string> FakeFiles::SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : bytes) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void FakeFiles::put(const std::string& path, const std::string& bytes) { fileAt(path).bytes = bytes; }
+
+void FakeFiles::putLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    put(path, bytes);
+}
+
+void FakeFiles::addFolder(const std::string& path) {
+    if (!find(path)) {
+        entries_.push_back({absolute(path), true, {}});
+    }
+}
+
+bool FakeFiles::has(const std::string& path) const {
+    const Entry* entry = find(path);
+    return entry && !entry->folder;
+}
+
+std::optional<std::string> FakeFiles::bytes(const std::string& path) const {
+    const Entry* entry = find(path);
+    if (!entry || entry->folder) {
+        return std::nullopt;
+    }
+    return entry->bytes;
+}
+
+std::vector<std::string> FakeFiles::files() const {
+    std::vector<std::string> paths;
+    for (const Entry& entry : entries_) {
+        if (!entry.folder) {
+            paths.push_back(entry.path);
+        }
+    }
+    return paths;
+}
+
+void FakeFiles::refuseWrite(const std::string& path) { refusedWrites_.insert(Fold(absolute(path))); }
+void FakeFiles::refuseDelete(const std::string& path) { refusedDeletes_.insert(Fold(absolute(path))); }
+void FakeFiles::refuseRead(const std::string& path) { refusedReads_.insert(Fold(absolute(path))); }
+
+bool FakeFiles::exists(const std::string& path) { return has(path); }
+
+std::int64_t FakeFiles::sizeOf(const std::string& path) {
+    std::vector<Match> found = matches(path);
+    return found.empty() ? -1 : found.front().size;
+}
+
+std::vector<std::string> FakeFiles::list(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (const Match& match : matches(pattern)) {
+        names.push_back(match.name);
+    }
+    return names;
+}
+
+std::vector<std::string> FakeFiles::readLines(const std::string& path) {
+    if (refused(refusedReads_, path)) {
+        Fail(path, SharingViolation);
+    }
+    std::optional<std::string> content = bytes(path);
+    if (!content) {
+        Fail(path, FileNotFound);
+    }
+    return SplitLines(*content);
+}
+
+void FakeFiles::writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    if (refused(refusedWrites_, path)) {
+        Fail(path, DiskFull);
+    }
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    fileAt(path).bytes = bytes;
+    log.push_back("write " + absolute(path));
+}
+
+std::unique_ptr<platform::RawFile> FakeFiles::createRaw(const std::string& path) {
+    if (refused(refusedWrites_, path)) {
+        Fail(path, AccessDenied);
+    }
+    fileAt(path).bytes.clear();
+    log.push_back("create " + absolute(path));
+    return std::make_unique<Raw>(*this, absolute(path));
+}
+
+bool FakeFiles::copy(const std::string& from, const std::string& to) {
+    std::optional<std::string> content = bytes(from);
+    if (!content || refused(refusedReads_, from) || find(to) || refused(refusedWrites_, to)) {
+        return false;
+    }
+    entries_.push_back({absolute(to), false, *content});
+    log.push_back("copy " + absolute(from) + " -> " + absolute(to));
+    return true;
+}
+
+bool FakeFiles::rename(const std::string& from, const std::string& to) {
+    std::string source = Fold(absolute(from));
+    std::string target = absolute(to);
+    bool present = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        std::string folded = Fold(e.path);
+        return folded == source || IsUnder(folded, source);
+    });
+    if (!present || find(to) || refused(refusedDeletes_, from) || refused(refusedWrites_, to)) {
+        return false;
+    }
+    for (Entry& entry : entries_) {
+        std::string folded = Fold(entry.path);
+        if (folded == source || IsUnder(folded, source)) {
+            entry.path = target + entry.path.substr(source.size());
+        }
+    }
+    log.push_back("rename " + absolute(from) + " -> " + target);
+    return true;
+}
+
+bool FakeFiles::remove(const std::string& path) {
+    Entry* entry = find(path);
+    if (!entry || entry->folder || refused(refusedDeletes_, path)) {
+        return false;
+    }
+    entries_.erase(entries_.begin() + (entry - entries_.data()));
+    log.push_back("remove " + absolute(path));
+    return true;
+}
+
+bool FakeFiles::removeTree(const std::string& path) {
+    std::string folder = Fold(absolute(path));
+    bool found = false;
+    bool allRemoved = true;
+    std::vector<Entry> kept;
+    for (Entry& entry : entries_) {
+        std::string folded = Fold(entry.path);
+        if (folded != folder && !IsUnder(folded, folder)) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        found = true;
+        if (!entry.folder && refusedDeletes_.count(folded)) {
+            allRemoved = false;
+            kept.push_back(std::move(entry));
+        }
+    }
+    entries_ = std::move(kept);
+    log.push_back("removeTree " + absolute(path));
+    return found && allRemoved;
+}
+
+std::string FakeFiles::sha256(const std::string& path) {
+    if (refused(refusedReads_, path)) {
+        Fail(path, SharingViolation);
+    }
+    std::optional<std::string> content = bytes(path);
+    if (!content) {
+        Fail(path, FileNotFound);
+    }
+    return Sha256Hex(*content);
+}
+
+}  // namespace fakes

@@ -1,0 +1,79 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace fakes {
+
+// An in-memory file system keyed by Windows paths, compared without regard to ASCII case. A path
+// without a drive or leading backslash is taken in currentFolder. Folders are implied by the
+// paths of the files in them, or added on their own; writing never needs the folder to exist
+// (refuseWrite stands in for a missing folder). Entries are listed in the order they were first
+// made.
+class FakeFiles : public platform::Files {
+public:
+    std::string currentFolder = "C:\\Start";
+
+    // Every change made through the interface, in order: "create P", "write P", "copy A -> B",
+    // "rename A -> B", "remove P", "removeTree P".
+    std::vector<std::string> log;
+
+    // Seeding and inspection: not logged, and the refusals below do not apply to them.
+    void put(const std::string& path, const std::string& bytes);
+    void putLines(const std::string& path, const std::vector<std::string>& lines);  // each + CR LF
+    void addFolder(const std::string& path);
+    bool has(const std::string& path) const;
+    std::optional<std::string> bytes(const std::string& path) const;
+    std::vector<std::string> files() const;  // full paths of all files, in order
+
+    // Failures: a refused write makes createRaw, writeLines and a copy or rename onto the path fail
+    // (a full disk); a refused delete makes remove, removeTree and a rename away from it fail
+    // (a file held open); a refused read makes readLines and sha256 fail.
+    void refuseWrite(const std::string& path);
+    void refuseDelete(const std::string& path);
+    void refuseRead(const std::string& path);
+
+    bool exists(const std::string& path) override;
+    std::int64_t sizeOf(const std::string& path) override;
+    std::vector<std::string> list(const std::string& pattern) override;
+    std::vector<std::string> readLines(const std::string& path) override;
+    void writeLines(const std::string& path, const std::vector<std::string>& lines) override;
+    std::unique_ptr<platform::RawFile> createRaw(const std::string& path) override;
+    bool copy(const std::string& from, const std::string& to) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& path) override;
+    bool removeTree(const std::string& path) override;
+    std::string sha256(const std::string& path) override;
+
+    // Splits bytes into lines as readLines does: at CR LF, LF or the end.
+    static std::vector<std::string> SplitLines(const std::string& bytes);
+
+private:
+    struct Entry {
+        std::string path;  // as first given, made absolute
+        bool folder = false;
+        std::string bytes;
+    };
+    class Raw;
+
+    std::string absolute(const std::string& path) const;
+    Entry* find(const std::string& path);
+    const Entry* find(const std::string& path) const;
+    Entry& fileAt(const std::string& path);
+    bool refused(const std::set<std::string>& set, const std::string& path) const;
+    struct Match {
+        std::string name;
+        std::int64_t size;
+    };
+    std::vector<Match> matches(const std::string& pattern) const;
+
+    std::vector<Entry> entries_;
+    std::set<std::string> refusedWrites_;
+    std::set<std::string> refusedDeletes_;
+    std::set<std::string> refusedReads_;
+};
+
+}  // namespace fakes

@@ -1,0 +1,82 @@
+#include "tests/fakes/fake_internet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fakes {
+
+namespace {
+
+bool IsSuccess(int status) { return status >= 200 && status < 300; }
+
+}  // namespace
+
+class FakeInternet::Stream : public platform::InternetStream {
+public:
+    Stream(FakeInternet& internet, const Answer& answer) : internet_(internet), answer_(answer) {
+        ++internet_.liveStreams;
+    }
+    ~Stream() override { --internet_.liveStreams; }
+
+    std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
+        internet_.readCapacities.push_back(capacity);
+        if (++reads_ == answer_.failingRead) {
+            return std::nullopt;
+        }
+        std::size_t count = std::min(capacity, answer_.body.size() - offset_);
+        if (internet_.chunkLimit != 0) {
+            count = std::min(count, internet_.chunkLimit);
+        }
+        std::memcpy(buffer, answer_.body.data() + offset_, count);
+        offset_ += count;
+        return count;
+    }
+
+private:
+    FakeInternet& internet_;
+    Answer answer_;
+    std::size_t offset_ = 0;
+    int reads_ = 0;
+};
+
+class FakeInternet::Session : public platform::InternetSession {
+public:
+    explicit Session(FakeInternet& internet) : internet_(internet) { ++internet_.liveSessions; }
+    ~Session() override { --internet_.liveSessions; }
+
+    std::unique_ptr<platform::InternetStream> openUrl(const std::string& url) override {
+        internet_.openedUrls.push_back(url);
+        auto answer = internet_.answers.find(url);
+        if (answer == internet_.answers.end() || !answer->second.reachable || !IsSuccess(answer->second.status)) {
+            return nullptr;
+        }
+        return std::make_unique<Stream>(internet_, answer->second);
+    }
+
+private:
+    FakeInternet& internet_;
+};
+
+void FakeInternet::serve(const std::string& url, const std::string& body, int status) {
+    answers[url] = {body, status, true, 0};
+}
+
+void FakeInternet::unreachable(const std::string& url) { answers[url].reachable = false; }
+
+void FakeInternet::failRead(const std::string& url, int n) { answers[url].failingRead = n; }
+
+std::unique_ptr<platform::InternetSession> FakeInternet::open(const std::string& agent) {
+    agents.push_back(agent);
+    if (rootFails) {
+        return nullptr;
+    }
+    return std::make_unique<Session>(*this);
+}
+
+bool FakeInternet::head(const std::string& url) {
+    headUrls.push_back(url);
+    auto answer = answers.find(url);
+    return answer != answers.end() && answer->second.reachable && IsSuccess(answer->second.status);
+}
+
+}  // namespace fakes

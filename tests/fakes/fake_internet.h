@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/internet.h"
+
+namespace fakes {
+
+// Scripted answers per URL. An address without an answer is unreachable. An answer with a status
+// outside 2xx opens as nullptr, as the platform's does.
+class FakeInternet : public platform::Internet {
+public:
+    struct Answer {
+        std::string body;
+        int status = 200;
+        bool reachable = true;
+        int failingRead = 0;  // the n-th read of a stream of this address fails (1 = the first); 0 none
+    };
+
+    std::map<std::string, Answer> answers;
+    // The root handle cannot be opened.
+    bool rootFails = false;
+    // The most bytes one read gives, below the caller's capacity; 0 for no limit.
+    std::size_t chunkLimit = 0;
+
+    std::vector<std::string> agents;       // every open(), in order
+    std::vector<std::string> openedUrls;   // every openUrl(), in order
+    std::vector<std::string> headUrls;     // every head(), in order
+    std::vector<std::size_t> readCapacities;
+    int liveSessions = 0;                  // handles not yet closed
+    int liveStreams = 0;
+
+    void serve(const std::string& url, const std::string& body, int status = 200);
+    void unreachable(const std::string& url);
+    void failRead(const std::string& url, int n);
+
+    std::unique_ptr<platform::InternetSession> open(const std::string& agent) override;
+    bool head(const std::string& url) override;
+
+private:
+    class Session;
+    class Stream;
+};
+
+}  // namespace fakes

@@ -1,0 +1,34 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+
+namespace fakes {
+
+// Answers confirmation boxes from a queue and records every box.
+class FakePrompts : public platform::Prompts {
+public:
+    enum class Kind { Info, Confirm, Error };
+    struct Prompt {
+        Kind kind;
+        std::string text;
+        bool operator==(const Prompt&) const = default;
+    };
+
+    std::string title;
+    std::vector<Prompt> prompts;
+    std::deque<bool> answers;    // taken from the front, one per confirm()
+    bool defaultAnswer = false;  // when the queue is empty
+
+    // The texts of the boxes of one kind, in order.
+    std::vector<std::string> texts(Kind kind) const;
+
+    void setTitle(const std::string& text) override { title = text; }
+    void info(const std::string& text) override { prompts.push_back({Kind::Info, text}); }
+    bool confirm(const std::string& text) override;
+    void error(const std::string& text) override { prompts.push_back({Kind::Error, text}); }
+};
+
+}  // namespace fakes

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace fakes {
+
+// A PC of a chosen width that never sleeps. Case mapping covers ASCII and the Latin-1 letters
+// (UTF-8 encoded), which is what the tools' user names need.
+class FakeSystem : public platform::System {
+public:
+    bool wow64 = false;
+    std::string currentDir = "C:\\Start";
+    std::string exePath = "C:\\Start\\tool.exe";
+    std::vector<unsigned> sleeps;
+
+    bool isWow64() override { return wow64; }
+    std::string currentDirectory() override { return currentDir; }
+    std::string executablePath() override { return exePath; }
+    void sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+    std::string lower(const std::string& text) override;
+    std::string upper(const std::string& text) override;
+};
+
+}  // namespace fakes

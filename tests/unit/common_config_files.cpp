@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "common/config_files.h"
+#include "common/config_lines.h"
+#include "platform/errors.h"
+#include "tests/fakes/fake_files.h"
+
+namespace {
+
+const std::string ConfigDir = "C:\\Program Files\\OpenVPN\\config";
+
+TEST(LoadConfigArray, AnEmptyFolderGivesNoNamesAndOneChoice) {
+    fakes::FakeFiles files;
+    files.addFolder(ConfigDir);
+    files.put(ConfigDir + "\\notes.txt", "");
+    common::ConfigList list = common::LoadConfigArray(files, ConfigDir);
+    EXPECT_TRUE(list.ConfigNames.empty());
+    EXPECT_EQ(list.ConfigChosen, std::vector<int>{0});
+}
+
+TEST(LoadConfigArray, ListsEveryOvpnEntryInSearchOrder) {
+    fakes::FakeFiles files;
+    files.put(ConfigDir + "\\ZELVO-1.ovpn", "");
+    files.put(ConfigDir + "\\ta.key", "");
+    files.put(ConfigDir + "\\Home.OVPN", "");
+    files.put(ConfigDir + "\\old.ovpn.bak", "");
+    files.addFolder(ConfigDir + "\\folder.ovpn");  // every attribute is accepted
+    files.put(ConfigDir + "\\sub\\inner.ovpn", "");
+    files.put("C:\\Elsewhere\\other.ovpn", "");
+    common::ConfigList list = common::LoadConfigArray(files, ConfigDir);
+    EXPECT_EQ(list.ConfigNames, (std::vector<std::string>{"ZELVO-1.ovpn", "Home.OVPN", "folder.ovpn"}));
+    EXPECT_EQ(list.ConfigChosen, (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ConfigDisplayName, IsTheNameUpToTheFirstLowerCaseExtension) {
+    EXPECT_EQ(common::ConfigDisplayName("ZELVO-1.ovpn"), "ZELVO-1");
+    EXPECT_EQ(common::ConfigDisplayName("ZELVO-1.OVPN"), "");
+    EXPECT_EQ(common::ConfigDisplayName("a.ovpn.ovpn"), "a");
+    EXPECT_EQ(common::ConfigDisplayName(".ovpn"), "");
+}
+
+class RewriteConfigTest : public testing::Test {
+protected:
+    fakes::FakeFiles files;
+    const std::string path = ConfigDir + "\\ZELVO-1.ovpn";
+    const std::string original = "client\r\nremote 10.1.2.3 1194\r\nremote-cert-tls server\r\nverb 3";
+
+    void SetUp() override { files.put(path, original); }
+};
+
+TEST_F(RewriteConfigTest, WritesWhatTheRuleYieldsForEachLineInOrder) {
+    common::RewriteConfig(files, path, [](const std::string& line) -> std::vector<std::string> {
+        if (common::IsRemoteLine(line)) {
+            return {"remote 192.0.2.1 443", "scramble obfuscate x"};
+        }
+        if (line == "client") {
+            return {};
+        }
+        return {line};
+    });
+    EXPECT_EQ(files.bytes(path),
+              "remote 192.0.2.1 443\r\nscramble obfuscate x\r\nremote-cert-tls server\r\nverb 3\r\n");
+}
+
+TEST_F(RewriteConfigTest, AFailedWriteLeavesTheOldFileWhole) {
+    files.refuseWrite(path);
+    EXPECT_THROW(common::RewriteConfig(files, path, [](const std::string&) { return std::vector<std::string>{}; }),
+                 platform::IoError);
+    EXPECT_EQ(files.bytes(path), original);
+}
+
+TEST_F(RewriteConfigTest, AFileThatCannotBeReadIsNeitherRuledNorWritten) {
+    files.refuseRead(path);
+    bool ruled = false;
+    EXPECT_THROW(common::RewriteConfig(files, path,
+                                       [&](const std::string& line) {
+                                           ruled = true;
+                                           return std::vector<std::string>{line};
+                                       }),
+                 platform::IoError);
+    EXPECT_FALSE(ruled);
+    EXPECT_EQ(files.bytes(path), original);
+    EXPECT_TRUE(files.log.empty());
+}
+
+TEST(CredentialsFile, HoldsExactlyTheTwoLines) {
+    fakes::FakeFiles files;
+    files.put(ConfigDir + "\\zelvo-password.txt", "old\r\nsecret\r\nthird line\r\n");
+    common::WriteCredentialsFile(files, ConfigDir, "zelvo123", "pass word");
+    EXPECT_EQ(files.bytes(ConfigDir + "\\zelvo-password.txt"), "zelvo123\r\npass word\r\n");
+    EXPECT_EQ(common::CredentialsPath(ConfigDir), ConfigDir + "\\zelvo-password.txt");
+}
+
+TEST(CredentialsFile, AFailedWriteRaisesAndKeepsTheOldFile) {
+    fakes::FakeFiles files;
+    files.put(ConfigDir + "\\zelvo-password.txt", "old\r\nsecret\r\n");
+    files.refuseWrite(ConfigDir + "\\zelvo-password.txt");
+    EXPECT_THROW(common::WriteCredentialsFile(files, ConfigDir, "zelvo123", "new"), platform::IoError);
+    EXPECT_EQ(files.bytes(ConfigDir + "\\zelvo-password.txt"), "old\r\nsecret\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "common/download.h"
+#include "platform/errors.h"
+#include "tests/fakes/fake_services.h"
+
+namespace {
+
+const std::string Url = "http://mirror.test/files1/ta.key";
+const std::string Local = "C:\\Start\\ta.key";
+
+std::string Bytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xff);  // no repeating 1024-byte block
+    }
+    return bytes;
+}
+
+class DownloadToFileTest : public testing::Test {
+protected:
+    fakes::FakeServices fake;
+    platform::Services s = fake.services();
+
+    void SetUp() override { fake.system.exePath = "C:\\Users\\me\\Downloads\\installer.exe"; }
+
+    void ExpectHandlesClosed() {
+        EXPECT_EQ(fake.internet.liveStreams, 0);
+        EXPECT_EQ(fake.internet.liveSessions, 0);
+    }
+};
+
+TEST_F(DownloadToFileTest, StoresBodiesByteForByteIn1024ByteReads) {
+    struct Case {
+        std::size_t size;
+        std::size_t chunkLimit;
+        std::size_t reads;  // including the final read of 0 bytes
+    };
+    const Case cases[] = {
+        {0, 0, 1},
+        {1024, 0, 2},       // exactly one buffer: the next read gives 0 and ends the loop
+        {2500, 0, 4},       // 1024 + 1024 + 452
+        {2500, 300, 10},    // the server hands out less than asked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, chunks of " << c.chunkLimit);
+        fake.internet.serve(Url, Bytes(c.size));
+        fake.internet.chunkLimit = c.chunkLimit;
+        fake.internet.readCapacities.clear();
+        EXPECT_TRUE(common::DownloadToFile(s, Url, Local));
+        EXPECT_EQ(fake.files.bytes(Local), Bytes(c.size));
+        EXPECT_EQ(fake.internet.readCapacities, std::vector<std::size_t>(c.reads, 1024));
+        ExpectHandlesClosed();
+    }
+}
+
+TEST_F(DownloadToFileTest, UsesTheProgramFileNameAsAgent) {
+    fake.internet.serve(Url, "key");
+    common::DownloadToFile(s, Url, Local);
+    EXPECT_EQ(fake.internet.agents, std::vector<std::string>{"installer.exe"});
+    EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Url});
+}
+
+TEST_F(DownloadToFileTest, ReplacesAnOlderLongerFile) {
+    fake.files.put(Local, Bytes(5000));
+    fake.internet.serve(Url, "new");
+    EXPECT_TRUE(common::DownloadToFile(s, Url, Local));
+    EXPECT_EQ(fake.files.bytes(Local), "new");
+}
+
+TEST_F(DownloadToFileTest, FailuresLeaveAnEmptyOrPartialFileAndReportFalse) {
+    struct Case {
+        std::string name;
+        void (*arrange)(fakes::FakeInternet&);
+        std::string expectedBytes;
+    };
+    const Case cases[] = {
+        {"server down", [](fakes::FakeInternet& i) { i.unreachable(Url); }, ""},
+        {"no answer scripted", [](fakes::FakeInternet&) {}, ""},
+        {"HTTP 404: the error page never lands in the file",
+         [](fakes::FakeInternet& i) { i.serve(Url, "<html>Not Found</html>", 404); }, ""},
+        {"HTTP 500", [](fakes::FakeInternet& i) { i.serve(Url, "<html>Error</html>", 500); }, ""},
+        {"root handle fails", [](fakes::FakeInternet& i) {
+             i.serve(Url, "key");
+             i.rootFails = true;
+         }, ""},
+        {"a read fails midway", [](fakes::FakeInternet& i) {
+             i.serve(Url, Bytes(2500));
+             i.failRead(Url, 2);
+         }, Bytes(1024)},
+        {"the first read fails", [](fakes::FakeInternet& i) {
+             i.serve(Url, Bytes(2500));
+             i.failRead(Url, 1);
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeServices local;
+        platform::Services ls = local.services();
+        local.files.put(Local, "stale");
+        c.arrange(local.internet);
+        EXPECT_FALSE(common::DownloadToFile(ls, Url, Local));
+        EXPECT_EQ(local.files.bytes(Local), c.expectedBytes);
+        EXPECT_EQ(local.internet.liveStreams, 0);
+        EXPECT_EQ(local.internet.liveSessions, 0);
+    }
+}
+
+TEST_F(DownloadToFileTest, ALocalFileThatCannotBeCreatedRaisesWithHandlesClosed) {
+    fake.internet.serve(Url, "key");
+    fake.files.refuseWrite(Local);
+    EXPECT_THROW(common::DownloadToFile(s, Url, Local), platform::IoError);
+    EXPECT_FALSE(fake.files.has(Local));
+    ExpectHandlesClosed();
+}
+
+}  // namespace
