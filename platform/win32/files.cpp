@@ -1,0 +1,227 @@
+#include "platform/win32/files.h"
+
+#include "platform/win32/error_text.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/sha256.h"
+#include "platform/win32/text.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace platform::win32 {
+
+namespace {
+
+void writeAll(HANDLE file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, data, chunk, &written, nullptr)) {
+            throw lastIoError();
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+std::string readAll(const std::wstring& path) {
+    UniqueHandle file(validOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
+    if (!file) {
+        throw lastIoError();
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
+            throw lastIoError();
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, count);
+    }
+}
+
+// Lines end at LF or CR LF; a last line without an end is a line, and the end of the file after a
+// line end starts no further line.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const auto feed = bytes.find('\n', start);
+        if (feed == std::string::npos) {
+            lines.push_back(ansiToUtf8(std::string_view(bytes).substr(start)));
+            break;
+        }
+        auto end = feed;
+        if (end > start && bytes[end - 1] == '\r') {
+            --end;
+        }
+        lines.push_back(ansiToUtf8(std::string_view(bytes).substr(start, end - start)));
+        start = feed + 1;
+    }
+    return lines;
+}
+
+// The temporary file of an atomic rewrite: deleted again unless it has replaced its target.
+class TemporaryFile {
+public:
+    // A new file beside the target, named after it.
+    explicit TemporaryFile(const std::wstring& target) {
+        for (unsigned attempt = 1; attempt <= 1000; ++attempt) {
+            path_ = target + L".tmp~" + std::to_wstring(attempt);
+            handle_.reset(validOrNull(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+            if (handle_) {
+                return;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                throw ioError(error);
+            }
+        }
+        throw ioError(ERROR_FILE_EXISTS);
+    }
+    ~TemporaryFile() {
+        handle_.reset();
+        if (!committed_) {
+            DeleteFileW(path_.c_str());
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void write(const std::string& bytes) {
+        writeAll(handle_.get(), bytes.data(), bytes.size());
+        if (!FlushFileBuffers(handle_.get())) {
+            throw lastIoError();
+        }
+    }
+
+    void replace(const std::wstring& target) {
+        handle_.reset();
+        if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            throw lastIoError();
+        }
+        committed_ = true;
+    }
+
+private:
+    std::wstring path_;
+    UniqueHandle handle_;
+    bool committed_ = false;
+};
+
+class Win32RawFile : public RawFile {
+public:
+    explicit Win32RawFile(UniqueHandle file) : file_(std::move(file)) {}
+
+    void write(const char* data, std::size_t size) override { writeAll(file_.get(), data, size); }
+
+private:
+    UniqueHandle file_;
+};
+
+}  // namespace
+
+bool Win32Files::exists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::int64_t Win32Files::sizeOf(const std::string& path) {
+    WIN32_FIND_DATAW entry;
+    UniqueFind search(validOrNull(FindFirstFileW(toWide(path).c_str(), &entry)));
+    if (!search) {
+        return -1;
+    }
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+}
+
+std::vector<std::string> Win32Files::list(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    UniqueFind search(validOrNull(FindFirstFileExW(toWide(pattern).c_str(), FindExInfoStandard, &entry,
+                                                   FindExSearchNameMatch, nullptr, 0)));
+    if (!search) {
+        return names;
+    }
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(toUtf8(name));
+        }
+    } while (FindNextFileW(search.get(), &entry));
+    return names;
+}
+
+std::vector<std::string> Win32Files::readLines(const std::string& path) {
+    return splitLines(readAll(toWide(path)));
+}
+
+void Win32Files::writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += utf8ToAnsi(line);
+        bytes += "\r\n";
+    }
+    const std::wstring target = toWide(path);
+    TemporaryFile temporary(target);
+    temporary.write(bytes);
+    temporary.replace(target);
+}
+
+std::unique_ptr<RawFile> Win32Files::createRaw(const std::string& path) {
+    UniqueHandle file(validOrNull(CreateFileW(toWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file) {
+        throw lastIoError();
+    }
+    return std::make_unique<Win32RawFile>(std::move(file));
+}
+
+bool Win32Files::copy(const std::string& from, const std::string& to) {
+    return CopyFileW(toWide(from).c_str(), toWide(to).c_str(), TRUE) != FALSE;
+}
+
+bool Win32Files::rename(const std::string& from, const std::string& to) {
+    return MoveFileW(toWide(from).c_str(), toWide(to).c_str()) != FALSE;
+}
+
+bool Win32Files::remove(const std::string& path) {
+    return DeleteFileW(toWide(path).c_str()) != FALSE;
+}
+
+bool Win32Files::removeTree(const std::string& path) {
+    const std::wstring relative = toWide(path);
+    if (relative.empty()) {
+        return false;
+    }
+    // The shell's file operations want full paths.
+    const DWORD needed = GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return false;
+    }
+    std::wstring from(needed, L'\0');
+    const DWORD length = GetFullPathNameW(relative.c_str(), needed, from.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return false;
+    }
+    // A list of one name: the name's zero, then the zero that ends the list (from c_str()).
+    from.resize(length + 1);
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
+    return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
+}
+
+std::string Win32Files::sha256(const std::string& path) {
+    return fileSha256(toWide(path));
+}
+
+}  // namespace platform::win32

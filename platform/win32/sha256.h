@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace platform::win32 {
+
+// The SHA-256 of a file's bytes in lower-case hex, through CNG (bcrypt.dll, loaded from the system
+// folder when first used). Throws IoError when the file cannot be read or hashed.
+std::string fileSha256(const std::wstring& path);
+
+}  // namespace platform::win32

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/system.h"
+
+namespace platform::win32 {
+
+class Win32System : public System {
+public:
+    bool isWow64() override;
+    std::string currentDirectory() override;
+    std::string executablePath() override;
+    void sleep(unsigned milliseconds) override;
+    std::string lower(const std::string& text) override;
+    std::string upper(const std::string& text) override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,77 @@
+#pragma once
+// A small HTTP server on the loopback interface for the Windows-side and end-to-end tests: it
+// answers GET and HEAD from an in-memory table and records what it was asked.
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+struct HttpRequest {
+    std::string method;
+    std::string path;  // the request target as sent, query included
+    std::string userAgent;
+    std::string accept;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string body;
+};
+
+class HttpServer {
+public:
+    // Listens on 127.0.0.1:port (0: a free port, see port()) and serves from a background thread
+    // until stop() or destruction. Throws std::runtime_error when it cannot listen.
+    explicit HttpServer(std::uint16_t port = 0);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    std::string url(const std::string& path) const;
+
+    // GET and HEAD of exactly this path answer with this status and body (HEAD without the body);
+    // a path not in the table answers 404.
+    void serve(const std::string& path, const std::string& body, int status = 200);
+    // Every request, whatever its path, answers with this status and body until answerFromTable().
+    void answerEverythingWith(int status, const std::string& body = "");
+    void answerFromTable();
+
+    // The requests received so far, in order of arrival.
+    std::vector<HttpRequest> requests() const;
+    void clearRequests();
+
+    // Closes the listening socket and every connection and waits for the threads; the port is free
+    // again afterwards. Called by the destructor; a second call does nothing.
+    void stop();
+
+private:
+    struct Connection;
+
+    void acceptLoop();
+    void handle(Connection& connection);
+    HttpResponse respond(const HttpRequest& request);
+    void joinFinished();
+
+    std::uint16_t port_ = 0;
+    std::uintptr_t listener_ = 0;  // the listening SOCKET, kept out of this header
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, HttpResponse> table_;
+    std::optional<HttpResponse> everything_;
+    std::vector<HttpRequest> requests_;
+    std::list<std::unique_ptr<Connection>> connections_;
+};
+
+}  // namespace testsupport

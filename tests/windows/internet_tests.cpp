@@ -1,0 +1,150 @@
+#include "platform/win32/internet.h"
+
+#include "tests/support/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::HttpServer;
+
+class InternetTest : public ::testing::Test {
+protected:
+    // Reads the stream to its end in 1024-byte steps; the number of reads that returned bytes.
+    static int readAll(platform::InternetStream& stream, std::string& body) {
+        int reads = 0;
+        char buffer[1024];
+        for (;;) {
+            const auto count = stream.read(buffer, sizeof buffer);
+            if (!count) {
+                ADD_FAILURE() << "read failed";
+                return reads;
+            }
+            if (*count == 0) {
+                return reads;
+            }
+            body.append(buffer, *count);
+            ++reads;
+        }
+    }
+
+    // The address of a server that has just stopped listening.
+    static std::string deadAddress(const std::string& path) {
+        HttpServer gone;
+        const std::string url = gone.url(path);
+        gone.stop();
+        return url;
+    }
+
+    HttpServer server_;
+    platform::win32::Win32Internet internet_;
+};
+
+TEST_F(InternetTest, OpenedAddressIsReadWholeInChunks) {
+    std::string body;
+    for (int i = 0; i < 5000; ++i) {
+        body += static_cast<char>(i * 7 % 256);
+    }
+    server_.serve("/serverlist/servers.txt", body);
+
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto stream = session->openUrl(server_.url("/serverlist/servers.txt"));
+    ASSERT_NE(stream, nullptr);
+    std::string received;
+    EXPECT_GE(readAll(*stream, received), 5);
+    EXPECT_EQ(received, body);
+
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/serverlist/servers.txt");
+    EXPECT_EQ(requests[0].userAgent, "ZelvoAgent");
+}
+
+TEST_F(InternetTest, OnlySuccessStatusesOpen) {
+    struct Case {
+        int status;
+        bool opens;
+    };
+    const Case cases[] = {{200, true}, {204, true}, {403, false}, {404, false}, {500, false}, {503, false}};
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        // A path of its own per case, so that no cached answer stands in for the server's.
+        const std::string path = "/status/" + std::to_string(c.status);
+        server_.serve(path, "<html>page for " + std::to_string(c.status) + "</html>", c.status);
+        server_.clearRequests();
+
+        EXPECT_EQ(session->openUrl(server_.url(path)) != nullptr, c.opens);
+        EXPECT_EQ(server_.requests().size(), 1u);
+    }
+}
+
+TEST_F(InternetTest, UnknownPathCannotBeOpened) {
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->openUrl(server_.url("/no/such/file.exe")), nullptr);
+    ASSERT_EQ(server_.requests().size(), 1u);
+}
+
+TEST_F(InternetTest, AddressWithNobodyListeningCannotBeOpened) {
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->openUrl(deadAddress("/serverlist/servers.txt")), nullptr);
+}
+
+TEST_F(InternetTest, StreamOutlivesItsSession) {
+    server_.serve("/file.bin", "content");
+    std::unique_ptr<platform::InternetStream> stream;
+    {
+        const auto session = internet_.open("ZelvoAgent");
+        ASSERT_NE(session, nullptr);
+        stream = session->openUrl(server_.url("/file.bin"));
+    }
+    ASSERT_NE(stream, nullptr);
+    std::string received;
+    readAll(*stream, received);
+    EXPECT_EQ(received, "content");
+}
+
+TEST_F(InternetTest, HeadIsTrueOnlyForSuccess) {
+    struct Case {
+        int status;
+        bool reachable;
+    };
+    const Case cases[] = {{200, true}, {204, true}, {404, false}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server_.answerEverythingWith(c.status, "page");
+        EXPECT_EQ(internet_.head(server_.url("/probe/" + std::to_string(c.status))), c.reachable);
+    }
+}
+
+TEST_F(InternetTest, HeadOfServerThatIsDownIsFalse) {
+    EXPECT_FALSE(internet_.head(deadAddress("/")));
+}
+
+TEST_F(InternetTest, HeadSendsTheProbeHeaders) {
+    server_.serve("/serverlist/servers.txt", "list");
+    ASSERT_TRUE(internet_.head(server_.url("/serverlist/servers.txt")));
+
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "HEAD");
+    EXPECT_EQ(requests[0].path, "/serverlist/servers.txt");
+    EXPECT_EQ(requests[0].userAgent, "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(requests[0].accept, "text/html, */*");
+}
+
+TEST_F(InternetTest, HeadOfBareHostAsksForTheRoot) {
+    server_.serve("/", "home");
+    EXPECT_TRUE(internet_.head("http://127.0.0.1:" + std::to_string(server_.port())));
+    ASSERT_EQ(server_.requests().size(), 1u);
+    EXPECT_EQ(server_.requests()[0].path, "/");
+}
+
+}  // namespace

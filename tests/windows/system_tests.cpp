@@ -1,0 +1,80 @@
+#include "platform/win32/system.h"
+
+#include "platform/win32/system_dll.h"
+#include "platform/win32/text.h"
+#include "tests/support/temp_folder.h"
+#include "tests/windows/helpers.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+using platform::win32::LoadSystemDll;
+using platform::win32::toUtf8;
+using platform::win32::toWide;
+
+TEST(SystemTest, IsWow64MeansSixtyFourBitWindows) {
+    platform::win32::Win32System system;
+#ifdef _WIN64
+    EXPECT_TRUE(system.isWow64());
+#else
+    SYSTEM_INFO info;
+    GetNativeSystemInfo(&info);
+    EXPECT_EQ(system.isWow64(), info.wProcessorArchitecture != PROCESSOR_ARCHITECTURE_INTEL);
+#endif
+}
+
+TEST(SystemTest, CaseMappingChangesAccentedLetters) {
+    platform::win32::Win32System system;
+    EXPECT_EQ(system.lower("\xC3\x89""COLE"), "\xC3\xA9""cole");  // ÉCOLE -> école
+    EXPECT_EQ(system.upper("\xC3\xA9""cole"), "\xC3\x89""COLE");
+    EXPECT_EQ(system.upper("zelvo-1.ovpn"), "ZELVO-1.OVPN");
+    EXPECT_EQ(system.lower(""), "");
+}
+
+TEST(SystemTest, CurrentDirectoryIsUtf8) {
+    testsupport::TempFolder folder;
+    const std::string accented = folder.file("dossier-\xC3\xA9t\xC3\xA9");
+    ASSERT_TRUE(CreateDirectoryW(toWide(accented).c_str(), nullptr));
+    const wintest::CurrentFolder current(accented);
+
+    platform::win32::Win32System system;
+    EXPECT_EQ(system.currentDirectory(), accented);
+}
+
+TEST(SystemTest, ExecutablePathNamesThisProgram) {
+    platform::win32::Win32System system;
+    const std::string path = system.executablePath();
+    const std::string name = "\\windows_tests.exe";
+    ASSERT_GT(path.size(), name.size());
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+    EXPECT_NE(GetFileAttributesW(toWide(path).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(TextTest, Utf8AndUtf16RoundTrip) {
+    const std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";  // café € and an emoji
+    const std::wstring wide = platform::win32::toWide(text);
+    EXPECT_EQ(wide, L"caf\u00e9 \u20ac \xD83D\xDE00");
+    EXPECT_EQ(toUtf8(wide), text);
+    EXPECT_EQ(toWide(""), L"");
+}
+
+TEST(SystemDllTest, LoadsFromTheSystemFolder) {
+    HMODULE module = LoadSystemDll(L"wininet.dll");
+    ASSERT_NE(module, nullptr);
+    FreeLibrary(module);
+}
+
+TEST(SystemDllTest, IgnoresDllBesideTheProgram) {
+    // planted.dll lies beside the test program, where the ordinary search would find it first.
+    EXPECT_EQ(LoadSystemDll(L"planted.dll"), nullptr);
+
+    HMODULE planted = LoadLibraryW(L"planted.dll");
+    ASSERT_NE(planted, nullptr) << "the planted DLL is loadable, so the refusal above is the search order's";
+    FreeLibrary(planted);
+}
+
+}  // namespace
