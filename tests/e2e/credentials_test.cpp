@@ -128,6 +128,8 @@ struct ApplyCase {
     const char* written;
 };
 
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.title; }
+
 const std::string Stored = "zelvo1\r\nold pass\r\n";
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";

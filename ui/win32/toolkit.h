@@ -52,7 +52,7 @@ public:
     void removeForm(FormPeer* form);
     int nextControlId() { return nextControlId_++; }
 
-    // Handles WM_COMMAND, WM_CTLCOLOR*, WM_DRAWITEM and WM_NOTIFY that a container receives from a
+    // Handles WM_COMMAND, WM_CTLCOLOR* and WM_DRAWITEM that a container receives from a
     // child by passing them to the child's peer. False when no peer takes it.
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

@@ -1,0 +1,366 @@
+#include "ui/win32/peers.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/text.h"
+#include "ui/application.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// Hints separate their lines with a lone carriage return; the tooltip breaks lines at CR LF.
+std::wstring tooltipText(const std::string& hint) {
+    std::string text;
+    for (std::size_t i = 0; i < hint.size(); ++i) {
+        text += hint[i];
+        if (hint[i] == '\r' && (i + 1 == hint.size() || hint[i + 1] != '\n')) text += '\n';
+    }
+    return platform::win32::toWide(text);
+}
+
+void collectTabStops(Container& container, std::vector<Control*>& stops) {
+    for (Control* child : container.tabList()) {
+        if (!child->visible() || !child->enabled()) continue;
+        if (auto* group = dynamic_cast<RadioGroup*>(child); group && group->items().empty()) continue;
+        if (child->tabStop()) stops.push_back(child);
+        else if (auto* inner = dynamic_cast<Container*>(child)) collectTabStops(*inner, stops);
+    }
+}
+
+void forEachPeer(Container& container, const std::function<void(WindowPeer&)>& action) {
+    for (Control* child : container.children()) {
+        if (child->peer()) action(*static_cast<WindowPeer*>(child->peer()));
+        if (auto* inner = dynamic_cast<Container*>(child)) forEachPeer(*inner, action);
+    }
+}
+
+}  // namespace
+
+FormPeer::FormPeer(Win32Toolkit& toolkit, Form& form) : WindowPeer(toolkit, form), form_(form) { toolkit_.addForm(this); }
+
+FormPeer::~FormPeer() {
+    if (tooltip_) DestroyWindow(tooltip_);
+    destroyWindow();
+    toolkit_.removeForm(this);
+}
+
+int FormPeer::dpi() const {
+    if (!dpi_) dpi_ = hwnd_ ? dpiOfWindow(hwnd_) : screenDpi();
+    return dpi_;
+}
+
+FormPeer::WindowClass FormPeer::windowClass() const {
+    DWORD style = WS_CLIPCHILDREN;
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    bool boxes = true;
+    switch (form_.borderStyle()) {
+    case BorderStyle::None:
+        style |= WS_POPUP;
+        break;
+    case BorderStyle::Single:
+        style |= WS_CAPTION;
+        break;
+    case BorderStyle::Sizeable:
+        style |= WS_CAPTION | WS_THICKFRAME;
+        break;
+    case BorderStyle::Dialog:
+        style |= WS_CAPTION;
+        exStyle |= WS_EX_DLGMODALFRAME;
+        boxes = false;
+        break;
+    case BorderStyle::ToolWindow:
+        style |= WS_CAPTION;
+        exStyle |= WS_EX_TOOLWINDOW;
+        boxes = false;
+        break;
+    case BorderStyle::SizeToolWin:
+        style |= WS_CAPTION | WS_THICKFRAME;
+        exStyle |= WS_EX_TOOLWINDOW;
+        boxes = false;
+        break;
+    }
+    const BorderIcons icons = form_.borderIcons();
+    if (form_.borderStyle() != BorderStyle::None && icons.systemMenu) {
+        style |= WS_SYSMENU;
+        if (boxes && icons.minimize) style |= WS_MINIMIZEBOX;
+        if (boxes && icons.maximize) style |= WS_MAXIMIZEBOX;
+    }
+    // The main form owns the task-bar button itself instead of a hidden application window.
+    if (form_.application().mainForm() == &form_ && form_.application().mainFormOnTaskBar()) exStyle |= WS_EX_APPWINDOW;
+    return {FormClassName, style, exStyle};
+}
+
+void FormPeer::update(Change what) {
+    switch (what) {
+    case Change::Caption:
+        setText(form_.caption());
+        break;
+    case Change::Style: {
+        const WindowClass kind = windowClass();
+        SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                          static_cast<LONG_PTR>(kind.style | (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)));
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(kind.exStyle));
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        applyBounds();
+        contentChanged();
+        break;
+    }
+    case Change::Visible:
+        if (form_.shown() && form_.visible()) {
+            ShowWindow(hwnd_, SW_SHOWNORMAL);
+            SetForegroundWindow(hwnd_);
+            UpdateWindow(hwnd_);
+        } else {
+            ShowWindow(hwnd_, SW_HIDE);
+        }
+        break;
+    case Change::Font:
+    case Change::Color:
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        break;
+    case Change::Bounds:
+        applyBounds();
+        break;
+    case Change::Enabled:
+        EnableWindow(hwnd_, form_.enabled());
+        break;
+    default:
+        break;
+    }
+}
+
+// Whichever of the outer and the client size was set last decides; the other is reported back.
+void FormPeer::applyBounds() {
+    const int dpi = this->dpi();
+    bool byClient = form_.sizedByClient();
+    if (placed_) {
+        const bool outerSet = form_.width() != outerWidth_ || form_.height() != outerHeight_;
+        const bool clientSet = form_.clientWidth() != clientWidth_ || form_.clientHeight() != clientHeight_;
+        byClient = !outerSet && clientSet;
+    }
+    int width = scale(form_.width(), dpi), height = scale(form_.height(), dpi);
+    if (byClient) {
+        RECT rect{0, 0, scale(form_.clientWidth(), dpi), scale(form_.clientHeight(), dpi)};
+        adjustWindowRect(rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);
+        width = rect.right - rect.left;
+        height = rect.bottom - rect.top;
+    }
+    int left = form_.left(), top = form_.top();
+    if (!placed_ && form_.position() == FormPosition::ScreenCenter) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& area = monitor.rcWork;
+        left = area.left + (area.right - area.left - width) / 2;
+        top = area.top + (area.bottom - area.top - height) / 2;
+    }
+    placed_ = true;
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    reportSize();
+}
+
+void FormPeer::reportSize() {
+    if (IsIconic(hwnd_)) return;
+    RECT outer, client;
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    const int dpi = this->dpi();
+    outerWidth_ = unscale(outer.right - outer.left, dpi);
+    outerHeight_ = unscale(outer.bottom - outer.top, dpi);
+    clientWidth_ = unscale(client.right, dpi);
+    clientHeight_ = unscale(client.bottom, dpi);
+    form_.peerBoundsChanged(outer.left, outer.top, outerWidth_, outerHeight_);
+    form_.peerClientResized(clientWidth_, clientHeight_);
+}
+
+void FormPeer::setTool(HWND tool, const std::string& hint) {
+    if (!tooltip_) {
+        if (hint.empty()) return;
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   toolkit_.instance(), nullptr);
+        if (!tooltip_) return;
+        // Any width: lines break only where the hint breaks them.
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        applyHintHidePause();
+    }
+    TOOLINFOW tool_info{};
+    tool_info.cbSize = sizeof tool_info;
+    tool_info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool_info.hwnd = hwnd_;
+    tool_info.uId = reinterpret_cast<UINT_PTR>(tool);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool_info));
+    if (hint.empty()) return;
+    std::wstring text = tooltipText(hint);
+    tool_info.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool_info));
+}
+
+void FormPeer::applyHintHidePause() {
+    if (!tooltip_) return;
+    const int pause = std::clamp(toolkit_.hintHidePause(), 0, 32767);
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(pause, 0));
+}
+
+void FormPeer::tab(bool backward) {
+    std::vector<Control*> stops;
+    collectTabStops(form_, stops);
+    if (stops.empty()) return;
+    const auto it = std::find(stops.begin(), stops.end(), form_.activeControl());
+    Control* next;
+    if (it == stops.end()) {
+        next = backward ? stops.back() : stops.front();
+    } else {
+        const std::size_t n = stops.size(), at = static_cast<std::size_t>(it - stops.begin());
+        next = stops[(at + (backward ? n - 1 : 1)) % n];
+    }
+    next->setFocus();
+}
+
+void FormPeer::focusActiveControl() {
+    Control* active = form_.activeControl();
+    if (active && active->peer() && active->visible() && active->enabled()) active->peer()->setFocus();
+}
+
+// With automatic scrolling, a vertical scroll bar appears while the children reach below the client area.
+void FormPeer::contentChanged() {
+    if (!hwnd_ || updatingScroll_) return;
+    updatingScroll_ = true;
+    int bottom = 0;
+    for (Control* child : form_.children())
+        if (child->visible() && child->peer()) bottom = std::max(bottom, px(child->top() + child->height()));
+    contentHeight_ = bottom;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (form_.autoScroll() && bottom > client.bottom) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = bottom - 1;
+        info.nPage = static_cast<UINT>(client.bottom);
+        SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+        ShowScrollBar(hwnd_, SB_VERT, TRUE);
+        GetClientRect(hwnd_, &client);
+        scrollTo(std::min(scrollY_, std::max(0, bottom - static_cast<int>(client.bottom))));
+    } else {
+        scrollTo(0);
+        ShowScrollBar(hwnd_, SB_VERT, FALSE);
+    }
+    updatingScroll_ = false;
+}
+
+void FormPeer::scrollTo(int y) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    y = std::clamp(y, 0, std::max(0, contentHeight_ - static_cast<int>(client.bottom)));
+    if (y != scrollY_) {
+        const int delta = scrollY_ - y;
+        scrollY_ = y;
+        ScrollWindowEx(hwnd_, 0, delta, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = scrollY_;
+    SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+}
+
+void FormPeer::onDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    forEachPeer(form_, [](WindowPeer& peer) { peer.dpiChanged(); });
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    reportSize();
+    contentChanged();
+}
+
+LRESULT CALLBACK FormPeer::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        enableNonClientScaling(window);
+    }
+    auto* self = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self || !self->hwnd_) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(hwnd_, &rect);
+        FillRect(reinterpret_cast<HDC>(wParam), &rect, toolkit_.brush(form_.color()));
+        return 1;
+    }
+    case WM_CLOSE:
+        deliver([this] { form_.close(); });
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            reportSize();
+            contentChanged();
+        }
+        return 0;
+    case WM_MOVE:
+        reportSize();
+        return 0;
+    case WM_SETFOCUS:
+        focusActiveControl();
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_VSCROLL: {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd_, SB_VERT, &info);
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: scrollTo(scrollY_ - px(10)); break;
+        case SB_LINEDOWN: scrollTo(scrollY_ + px(10)); break;
+        case SB_PAGEUP: scrollTo(scrollY_ - client.bottom); break;
+        case SB_PAGEDOWN: scrollTo(scrollY_ + client.bottom); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: scrollTo(info.nTrackPos); break;
+        case SB_TOP: scrollTo(0); break;
+        case SB_BOTTOM: scrollTo(contentHeight_); break;
+        default: break;
+        }
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        if (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
+            scrollTo(scrollY_ - GET_WHEEL_DELTA_WPARAM(wParam) * px(30) / WHEEL_DELTA);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        if (toolkit_.reflect(message, wParam, lParam, result)) return result;
+        // Enter on a focused push button presses it, as in a dialog.
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            WindowPeer* focused = toolkit_.peerOf(GetFocus());
+            if (focused && focused->control().kind() == ControlKind::Button) {
+                Control& button = focused->control();
+                deliver([&button] { button.click(); });
+            }
+            return 0;
+        }
+        break;
+    default:
+        if (toolkit_.reflect(message, wParam, lParam, result)) return result;
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace ui::win32

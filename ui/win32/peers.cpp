@@ -1,0 +1,807 @@
+#include "ui/win32/peers.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/text.h"
+#include "ui/application.h"
+#include "ui/win32/window_names.h"
+
+namespace ui::win32 {
+
+using platform::win32::toUtf8;
+using platform::win32::toWide;
+
+// ---------------------------------------------------------------------------------------------
+// WindowPeer
+
+WindowPeer::WindowPeer(Win32Toolkit& toolkit, Control& control) : toolkit_(toolkit), control_(control) {}
+
+WindowPeer::~WindowPeer() { destroyWindow(); }
+
+void WindowPeer::create() {
+    const WindowClass kind = windowClass();
+    HWND parent = parentWindow();
+    DWORD style = kind.style;
+    HMENU id = nullptr;
+    if (parent) {
+        style |= WS_CHILD | WS_CLIPSIBLINGS;
+        id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId()));
+    }
+    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, 0, 0, 0, 0, parent, id, toolkit_.instance(), this);
+    if (!hwnd_) return;
+    toolkit_.attach(hwnd_, this);
+    setWindowName(hwnd_, control_.name());
+    windowCreated();
+    for (Change what : {Change::Font, Change::Style, Change::Caption, Change::Text, Change::Items, Change::ItemIndex,
+                        Change::Checked, Change::Picture, Change::Progress, Change::Color, Change::Bounds, Change::Hint,
+                        Change::TabOrder, Change::Enabled, Change::Visible})
+        update(what);
+    if (Container* parentControl = control_.parent()) restack(*parentControl, this);
+}
+
+void WindowPeer::destroyWindow() {
+    if (!hwnd_) return;
+    if (FormPeer* form = formPeer(); form && form != this) form->setTool(hwnd_, "");
+    toolkit_.detach(hwnd_);
+    releaseWindowName(hwnd_);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+void WindowPeer::recreate() {
+    const bool hadFocus = hwnd_ && GetFocus() == hwnd_;
+    destroyWindow();
+    create();
+    if (hadFocus && hwnd_) SetFocus(hwnd_);
+}
+
+void WindowPeer::changed(Change what) {
+    if (hwnd_) update(what);
+}
+
+void WindowPeer::update(Change what) {
+    switch (what) {
+    case Change::Bounds:
+        applyBounds();
+        break;
+    case Change::Visible:
+        ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
+        if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
+            form->contentChanged();
+        break;
+    case Change::Enabled:
+        EnableWindow(hwnd_, control_.enabled());
+        break;
+    case Change::Font:
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
+        break;
+    case Change::Color:
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        break;
+    case Change::Hint:
+        if (FormPeer* form = formPeer(); form && form != this)
+            form->setTool(hwnd_, control_.showHint() ? control_.hint() : std::string());
+        break;
+    case Change::TabOrder:
+        setStyleBits(WS_TABSTOP, control_.tabStop() ? WS_TABSTOP : 0);
+        if (Container* parent = control_.parent()) restack(*parent);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowPeer::applyBounds() {
+    int top = px(control_.top());
+    FormPeer* form = formPeer();
+    const bool onForm = form && form != this && control_.parent() == &control_.form();
+    if (onForm) top -= form->scrollOffset();
+    SetWindowPos(hwnd_, nullptr, px(control_.left()), top, px(control_.width()), px(control_.height()),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (onForm) form->contentChanged();
+}
+
+void WindowPeer::dpiChanged() {
+    update(Change::Font);
+    update(Change::Bounds);
+}
+
+void WindowPeer::setFocus() {
+    if (hwnd_) SetFocus(hwnd_);
+}
+
+void WindowPeer::bringToFront() {
+    if (Container* parent = control_.parent()) restack(*parent);
+}
+
+void WindowPeer::repaint() {
+    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+platform::WindowHandle WindowPeer::handle() const { return reinterpret_cast<platform::WindowHandle>(hwnd_); }
+
+int WindowPeer::dpi() const {
+    const FormPeer* form = formPeer();
+    return form ? form->dpi() : screenDpi();
+}
+
+bool WindowPeer::reflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+HWND WindowPeer::parentWindow() const {
+    Container* parent = control_.parent();
+    return parent && parent->peer() ? static_cast<WindowPeer*>(parent->peer())->hwnd() : nullptr;
+}
+
+FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
+
+void WindowPeer::deliver(const std::function<void()>& event) const { control_.form().application().dispatch(event); }
+
+void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
+
+std::string WindowPeer::text() const {
+    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
+    return toUtf8(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max(length, 0))));
+}
+
+void WindowPeer::setStyleBits(DWORD mask, DWORD bits) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+    const DWORD next = (style & ~mask) | bits;
+    if (next != style) SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(next));
+}
+
+LRESULT WindowPeer::paintColors(HDC dc, Color background, Color text) const {
+    SetTextColor(dc, toColorRef(text));
+    SetBkColor(dc, toColorRef(background));
+    return reinterpret_cast<LRESULT>(toolkit_.brush(background));
+}
+
+void restack(Container& container, const WindowPeer* pending) {
+    std::vector<HWND> order;
+    auto windowOf = [pending](Control* c) -> HWND {
+        if (pending && c == &pending->control()) return pending->hwnd();
+        return c->peer() ? static_cast<WindowPeer*>(c->peer())->hwnd() : nullptr;
+    };
+    const auto& children = container.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->tabOrder() < 0) order.push_back(windowOf(*it));
+    for (Control* c : container.tabList())
+        if (!dynamic_cast<Container*>(c)) order.push_back(windowOf(c));
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (dynamic_cast<Container*>(*it)) order.push_back(windowOf(*it));
+    HWND after = HWND_TOP;
+    for (HWND window : order) {
+        if (!window) continue;
+        SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        after = window;
+    }
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Label: a STATIC that sizes itself to its text unless it wraps.
+
+class LabelPeer final : public WindowPeer {
+public:
+    LabelPeer(Win32Toolkit& toolkit, Label& label) : WindowPeer(toolkit, label), label_(label) {}
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_CTLCOLORSTATIC) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            // A transparent label shows its parent's colour, an opaque one its own.
+            const Color parentColor = label_.parent() ? label_.parent()->color() : label_.color();
+            SetBkMode(dc, label_.transparent() ? TRANSPARENT : OPAQUE);
+            result = paintColors(dc, label_.transparent() ? parentColor : label_.color(), label_.font().color);
+            return true;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == hwnd_) {
+            deliver([this] { label_.click(); });
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    WindowClass windowClass() const override { return {L"STATIC", SS_NOTIFY | SS_NOPREFIX | alignment(), 0}; }
+
+    void update(Change what) override {
+        switch (what) {
+        case Change::Caption:
+            setText(label_.caption());
+            fitText();
+            break;
+        case Change::Style:
+            setStyleBits(SS_TYPEMASK, alignment());
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            fitText();
+            break;
+        case Change::Font:
+            WindowPeer::update(what);
+            fitText();
+            break;
+        default:
+            WindowPeer::update(what);
+        }
+    }
+
+private:
+    DWORD alignment() const {
+        switch (label_.alignment()) {
+        case Alignment::Center:
+            return SS_CENTER;
+        case Alignment::Right:
+            return SS_RIGHT;
+        case Alignment::Left:
+            break;
+        }
+        return label_.wordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+    }
+
+    // Measures the text as the STATIC draws it and takes that size (96-dpi units) into the label.
+    void fitText() {
+        if (!label_.autoSize() || label_.wordWrap()) return;
+        HDC dc = GetDC(hwnd_);
+        if (!dc) return;
+        const HGDIOBJ old = SelectObject(dc, toolkit_.font(label_.font(), dpi()));
+        // An empty label keeps the height of a line, as one holding a blank.
+        const std::wstring text = label_.caption().empty() ? std::wstring(L" ") : toWide(label_.caption());
+        RECT rect{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        const int width = unscale(rect.right, dpi());
+        const int height = unscale(rect.bottom, dpi());
+        if (width == label_.width() && height == label_.height()) return;
+        label_.peerBoundsChanged(label_.left(), label_.top(), width, height);
+        applyBounds();
+    }
+
+    Label& label_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Push button
+
+class ButtonPeer final : public WindowPeer {
+public:
+    ButtonPeer(Win32Toolkit& toolkit, Button& button) : WindowPeer(toolkit, button), button_(button) {}
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
+        deliver([this] { button_.click(); });
+        result = 0;
+        return true;
+    }
+
+protected:
+    WindowClass windowClass() const override { return {L"BUTTON", BS_PUSHBUTTON, 0}; }
+
+    void update(Change what) override {
+        if (what == Change::Caption) setText(button_.caption());
+        else WindowPeer::update(what);
+    }
+
+private:
+    Button& button_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Edit box
+
+class EditPeer final : public WindowPeer {
+public:
+    EditPeer(Win32Toolkit& toolkit, Edit& edit) : WindowPeer(toolkit, edit), edit_(edit) {}
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+            const std::string now = text();
+            deliver([this, now] { edit_.peerTextChanged(now); });
+            result = 0;
+            return true;
+        }
+        if (message == WM_CTLCOLOREDIT) {
+            result = paintColors(reinterpret_cast<HDC>(wParam), clWindow, edit_.font().color);
+            return true;
+        }
+        return false;
+    }
+
+    void setFocus() override {
+        if (!hwnd_) return;
+        SetFocus(hwnd_);
+        SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+    }
+
+protected:
+    WindowClass windowClass() const override {
+        return {L"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (edit_.passwordChar() ? ES_PASSWORD : 0)), WS_EX_CLIENTEDGE};
+    }
+
+    void update(Change what) override {
+        switch (what) {
+        case Change::Text:
+            if (text() != edit_.text()) setText(edit_.text());
+            break;
+        case Change::Style:
+            SendMessageW(hwnd_, EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(edit_.passwordChar())), 0);
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            break;
+        default:
+            WindowPeer::update(what);
+        }
+    }
+
+private:
+    static constexpr Color clWindow = 0xFF000005;
+    Edit& edit_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combo box: pick-only or editable; the style is read at creation, so a change remakes the window.
+
+class ComboBoxPeer final : public WindowPeer {
+public:
+    ComboBoxPeer(Win32Toolkit& toolkit, ComboBox& combo) : WindowPeer(toolkit, combo), combo_(combo) {}
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message != WM_COMMAND || pushing_) return false;
+        if (HIWORD(wParam) == CBN_SELCHANGE) {
+            const int index = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
+            deliver([this, index] { combo_.peerSelected(index); });
+        } else if (HIWORD(wParam) == CBN_EDITCHANGE) {
+            const std::string now = text();
+            deliver([this, now] { combo_.peerTextChanged(now); });
+        } else {
+            return false;
+        }
+        result = 0;
+        return true;
+    }
+
+protected:
+    WindowClass windowClass() const override {
+        createdStyle_ = combo_.style();
+        const DWORD kind = createdStyle_ == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+        return {L"COMBOBOX", kind | WS_VSCROLL, 0};
+    }
+
+    void update(Change what) override {
+        // What the program puts into the box is no input of the user's.
+        pushing_ = true;
+        push(what);
+        pushing_ = false;
+    }
+
+    void push(Change what) {
+        switch (what) {
+        case Change::Style:
+            if (combo_.style() != createdStyle_) {
+                recreate();
+                return;
+            }
+            SendMessageW(hwnd_, CB_SETMINVISIBLE, static_cast<WPARAM>(std::max(1, combo_.dropDownCount())), 0);
+            applyBounds();
+            break;
+        case Change::Items:
+            SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+            for (const std::string& item : combo_.items())
+                SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
+            push(Change::ItemIndex);
+            break;
+        case Change::ItemIndex:
+        case Change::Text:
+            SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.itemIndex()), 0);
+            if (combo_.style() == ComboStyle::DropDown && text() != combo_.text()) setText(combo_.text());
+            break;
+        case Change::Hint:
+            SendMessageW(hwnd_, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(toWide(combo_.textHint()).c_str()));
+            WindowPeer::update(what);
+            break;
+        default:
+            WindowPeer::update(what);
+        }
+    }
+
+    // The window's height covers the dropped-down list too; the closed box takes its font's height.
+    void applyBounds() override {
+        const int itemHeight = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0));
+        const int rows = std::max(1, combo_.dropDownCount());
+        SetWindowPos(hwnd_, nullptr, px(combo_.left()), px(combo_.top()) - formOffset(), px(combo_.width()),
+                     px(combo_.height()) + rows * std::max(itemHeight, 1) + 2,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        if (FormPeer* form = formPeer(); form && combo_.parent() == &combo_.form()) form->contentChanged();
+    }
+
+private:
+    int formOffset() const {
+        FormPeer* form = formPeer();
+        return form && combo_.parent() == &combo_.form() ? form->scrollOffset() : 0;
+    }
+
+    ComboBox& combo_;
+    mutable ComboStyle createdStyle_ = ComboStyle::DropDown;
+    bool pushing_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Radio group: a group box whose radio buttons are its own children, laid out in columns.
+
+class RadioGroupPeer final : public WindowPeer {
+public:
+    RadioGroupPeer(Win32Toolkit& toolkit, RadioGroup& group) : WindowPeer(toolkit, group), group_(group) {}
+
+    ~RadioGroupPeer() override { destroyWindow(); }
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) return false;
+        result = paintColors(reinterpret_cast<HDC>(wParam), group_.color(), group_.font().color);
+        return true;
+    }
+
+    void setFocus() override {
+        if (!hwnd_) return;
+        const int index = group_.itemIndex();
+        if (index >= 0 && index < static_cast<int>(buttons_.size())) SetFocus(buttons_[index]);
+        else if (!buttons_.empty()) SetFocus(buttons_.front());
+    }
+
+protected:
+    WindowClass windowClass() const override { return {L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT}; }
+
+    void windowCreated() override {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        original_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RadioGroupPeer::groupProc)));
+    }
+
+    void update(Change what) override {
+        switch (what) {
+        case Change::Caption:
+            setText(group_.caption());
+            break;
+        case Change::Items:
+            makeButtons();
+            break;
+        case Change::ItemIndex:
+            for (std::size_t i = 0; i < buttons_.size(); ++i)
+                SendMessageW(buttons_[i], BM_SETCHECK,
+                             static_cast<int>(i) == group_.itemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case Change::Font:
+            WindowPeer::update(what);
+            for (HWND button : buttons_)
+                SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(group_.font(), dpi())), TRUE);
+            arrange();
+            break;
+        case Change::Bounds:
+            WindowPeer::update(what);
+            arrange();
+            break;
+        case Change::Enabled:
+            WindowPeer::update(what);
+            for (HWND button : buttons_) EnableWindow(button, group_.enabled());
+            break;
+        case Change::Color:
+            WindowPeer::update(what);
+            for (HWND button : buttons_) InvalidateRect(button, nullptr, TRUE);
+            break;
+        default:
+            WindowPeer::update(what);
+        }
+    }
+
+private:
+    static LRESULT CALLBACK groupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<RadioGroupPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                self->itemClicked(reinterpret_cast<HWND>(lParam));
+                return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return self->paintColors(reinterpret_cast<HDC>(wParam), self->group_.color(), self->group_.font().color);
+        case WM_ERASEBKGND: {
+            // The group box draws only its frame; its inside is ours to fill.
+            RECT rect;
+            GetClientRect(window, &rect);
+            FillRect(reinterpret_cast<HDC>(wParam), &rect, self->toolkit_.brush(self->group_.color()));
+            return 1;
+        }
+        default:
+            break;
+        }
+        return CallWindowProcW(self->original_, window, message, wParam, lParam);
+    }
+
+    void itemClicked(HWND button) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), button);
+        if (it == buttons_.end() || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED) return;
+        const int index = static_cast<int>(it - buttons_.begin());
+        deliver([this, index] { group_.peerSelected(index); });
+    }
+
+    void makeButtons() {
+        for (HWND button : buttons_) DestroyWindow(button);
+        buttons_.clear();
+        const HFONT font = toolkit_.font(group_.font(), dpi());
+        for (std::size_t i = 0; i < group_.items().size(); ++i) {
+            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+            HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, 0, 0, 0, 0, hwnd_,
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId())),
+                                          toolkit_.instance(), nullptr);
+            if (!button) continue;
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            EnableWindow(button, group_.enabled());
+            buttons_.push_back(button);
+        }
+        arrange();
+        update(Change::ItemIndex);
+    }
+
+    // Items fill the columns top to bottom, below the caption line, sharing the height evenly.
+    void arrange() {
+        if (buttons_.empty()) return;
+        HDC dc = GetDC(hwnd_);
+        const HGDIOBJ old = SelectObject(dc, toolkit_.font(group_.font(), dpi()));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int count = static_cast<int>(buttons_.size());
+        const int columns = std::max(1, group_.columns());
+        const int perColumn = (count + columns - 1) / columns;
+        const int buttonWidth = (client.right - px(10)) / columns;
+        const int room = client.bottom - metrics.tmHeight - px(5);
+        const int buttonHeight = std::max(room / perColumn, 1);
+        const int topMargin = metrics.tmHeight + 1 + (room % perColumn) / 2;
+        for (int i = 0; i < count; ++i) {
+            SetWindowPos(buttons_[i], nullptr, (i / perColumn) * buttonWidth + px(8), (i % perColumn) * buttonHeight + topMargin,
+                         std::max(buttonWidth, 1), buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    RadioGroup& group_;
+    WNDPROC original_ = nullptr;
+    std::vector<HWND> buttons_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Check box and radio button
+
+template <typename Box, DWORD Kind>
+class CheckPeer final : public WindowPeer {
+public:
+    CheckPeer(Win32Toolkit& toolkit, Box& box) : WindowPeer(toolkit, box), box_(box) {}
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+            result = paintColors(reinterpret_cast<HDC>(wParam), box_.color(), box_.font().color);
+            return true;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+            const bool checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            deliver([this, checked] { box_.setChecked(checked); });
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    WindowClass windowClass() const override { return {L"BUTTON", Kind, 0}; }
+
+    void update(Change what) override {
+        if (what == Change::Caption) setText(box_.caption());
+        else if (what == Change::Checked) SendMessageW(hwnd_, BM_SETCHECK, box_.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        else WindowPeer::update(what);
+    }
+
+private:
+    Box& box_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Image: an owner-drawn STATIC that paints the decoded picture over the control's colour.
+
+class ImagePeer final : public WindowPeer {
+public:
+    ImagePeer(Win32Toolkit& toolkit, Image& image) : WindowPeer(toolkit, image), image_(image) {}
+    ~ImagePeer() override {
+        if (bitmap_) DeleteObject(bitmap_);
+    }
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_DRAWITEM) {
+            draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            result = TRUE;
+            return true;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED) {
+            deliver([this] { image_.click(); });
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    WindowClass windowClass() const override { return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0}; }
+
+    void update(Change what) override {
+        if (what == Change::Picture || what == Change::Color) {
+            if (bitmap_) DeleteObject(bitmap_);
+            bitmap_ = nullptr;
+            picture_ = toolkit_.picture(image_.picture());
+            if (picture_) bitmap_ = picture_->composite(toColorRef(image_.color()));
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        } else {
+            WindowPeer::update(what);
+        }
+    }
+
+private:
+    void draw(const DRAWITEMSTRUCT& item) const {
+        FillRect(item.hDC, &item.rcItem, toolkit_.brush(image_.color()));
+        if (!bitmap_) return;
+        HDC memory = CreateCompatibleDC(item.hDC);
+        const HGDIOBJ old = SelectObject(memory, bitmap_);
+        const int width = image_.stretch() ? item.rcItem.right - item.rcItem.left : px(picture_->width());
+        const int height = image_.stretch() ? item.rcItem.bottom - item.rcItem.top : px(picture_->height());
+        if (width == picture_->width() && height == picture_->height()) {
+            BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(item.hDC, HALFTONE);
+            SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+            StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, picture_->width(),
+                       picture_->height(), SRCCOPY);
+        }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+
+    Image& image_;
+    const Picture* picture_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Panel: a window of our own class that holds controls and passes their messages to them.
+
+class PanelPeer final : public WindowPeer {
+public:
+    PanelPeer(Win32Toolkit& toolkit, Panel& panel) : WindowPeer(toolkit, panel), panel_(panel) {}
+    ~PanelPeer() override { destroyWindow(); }
+
+    void paint(HDC dc) const {
+        if (panel_.caption().empty()) return;
+        RECT rect;
+        GetClientRect(hwnd_, &rect);
+        const HGDIOBJ old = SelectObject(dc, toolkit_.font(panel_.font(), dpi()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, toColorRef(panel_.font().color));
+        const std::wstring caption = toWide(panel_.caption());
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+    }
+
+    Color color() const { return panel_.color(); }
+    Win32Toolkit& toolkit() const { return toolkit_; }
+
+protected:
+    WindowClass windowClass() const override { return {PanelClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT}; }
+
+    void update(Change what) override {
+        if (what == Change::Caption) InvalidateRect(hwnd_, nullptr, TRUE);
+        else WindowPeer::update(what);
+    }
+
+private:
+    Panel& panel_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Progress bar
+
+class ProgressBarPeer final : public WindowPeer {
+public:
+    ProgressBarPeer(Win32Toolkit& toolkit, ProgressBar& bar) : WindowPeer(toolkit, bar), bar_(bar) {}
+
+protected:
+    WindowClass windowClass() const override { return {PROGRESS_CLASSW, 0, 0}; }
+
+    void update(Change what) override {
+        if (what != Change::Progress) {
+            WindowPeer::update(what);
+            return;
+        }
+        const int min = bar_.min(), max = bar_.max(), position = bar_.position();
+        SendMessageW(hwnd_, PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
+        // A themed bar glides towards a higher position over time, driven by messages; the tools
+        // step it while the thread sleeps. Going down is drawn at once, so arrive from above.
+        if (position < max) {
+            SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(position + 1), 0);
+        } else {
+            SendMessageW(hwnd_, PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max + 1));
+            SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(max + 1), 0);
+            SendMessageW(hwnd_, PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
+        }
+        SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        UpdateWindow(hwnd_);
+    }
+
+private:
+    ProgressBar& bar_;
+};
+
+}  // namespace
+
+LRESULT CALLBACK panelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<PanelPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(window, &rect);
+        FillRect(reinterpret_cast<HDC>(wParam), &rect, self->toolkit().brush(self->color()));
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        self->paint(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        break;
+    default:
+        if (self->toolkit().reflect(message, wParam, lParam, result)) return result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::unique_ptr<WindowPeer> makeControlPeer(Win32Toolkit& toolkit, Control& control) {
+    switch (control.kind()) {
+    case ControlKind::Label:
+        return std::make_unique<LabelPeer>(toolkit, static_cast<Label&>(control));
+    case ControlKind::Button:
+        return std::make_unique<ButtonPeer>(toolkit, static_cast<Button&>(control));
+    case ControlKind::Edit:
+        return std::make_unique<EditPeer>(toolkit, static_cast<Edit&>(control));
+    case ControlKind::ComboBox:
+        return std::make_unique<ComboBoxPeer>(toolkit, static_cast<ComboBox&>(control));
+    case ControlKind::RadioGroup:
+        return std::make_unique<RadioGroupPeer>(toolkit, static_cast<RadioGroup&>(control));
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckPeer<CheckBox, BS_AUTOCHECKBOX>>(toolkit, static_cast<CheckBox&>(control));
+    case ControlKind::RadioButton:
+        return std::make_unique<CheckPeer<RadioButton, BS_AUTORADIOBUTTON>>(toolkit, static_cast<RadioButton&>(control));
+    case ControlKind::Image:
+        return std::make_unique<ImagePeer>(toolkit, static_cast<Image&>(control));
+    case ControlKind::Panel:
+        return std::make_unique<PanelPeer>(toolkit, static_cast<Panel&>(control));
+    case ControlKind::ProgressBar:
+        return std::make_unique<ProgressBarPeer>(toolkit, static_cast<ProgressBar&>(control));
+    case ControlKind::Form:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace ui::win32
