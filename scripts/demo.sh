@@ -70,7 +70,10 @@ mkdir -p "$config"
 sleep 1
 if [ -n "$headless" ]; then
   echo "demo: no display; driving the launcher and saving screenshots"
-  (cd "$demo/start" && ZELVO_SCREENSHOTS="$(/usr/lib/wine/winepath -w "$demo/screenshots")" \
+  # No window manager runs on the virtual display: let Wine draw the windows' frames itself.
+  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  (cd "$demo/start" && ZELVO_SCREENSHOTS="Z:$(printf '%s' "$demo/screenshots" | tr '/' '\\')" \
      /usr/lib/wine/wine64 "$build/tests/e2e/demo_driver.exe" "$build/launcher/launcher.exe")
   echo "demo: screenshots in $demo/screenshots:"
   ls -1 "$demo/screenshots"

@@ -28,9 +28,19 @@ fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 /usr/lib/wine/wineserver -w || true
 
+# Every GoogleTest program leaves its results here, for the count at the end.
+results="$work/results"
+mkdir -p "$results"
+export GTEST_OUTPUT="xml:$results/"
+
 status=0
-for preset in native win64 win32; do
-  echo "== $preset tests"
-  ctest --preset "$preset" -j "$jobs" || status=1
-done
+echo "== native tests"
+ctest --preset native -j "$jobs" || status=1
+# The Wine programs share one Wine session: one at a time keeps them from waiting on each other.
+echo "== win64 tests"
+ctest --preset win64 -j 1 || status=1
+echo "== win32 tests"
+ctest --preset win32 || status=1
+
+bash scripts/count-results.sh "$results" || status=1
 exit $status
