@@ -151,37 +151,36 @@ void RadioGroup::setItemIndex(int index) {
 }
 void RadioGroup::peerSelected(int index) { setItemIndex(index); }
 
-CheckBox::CheckBox(Container& parent, std::string name) : Control(&parent, std::move(name), TabRole::TabStop) { created(); }
+Toggle::Toggle(Container& parent, std::string name) : Control(&parent, std::move(name), TabRole::TabStop) {}
 
-void CheckBox::setCaption(const std::string& text) {
+void Toggle::setCaption(const std::string& text) {
     caption_ = text;
     changed(Change::Caption);
 }
-void CheckBox::setChecked(bool v) {
-    if (v == checked_) return;
+void Toggle::setState(bool v) {
     checked_ = v;
     changed(Change::Checked);
+}
+
+CheckBox::CheckBox(Container& parent, std::string name) : Toggle(parent, std::move(name)) { created(); }
+
+void CheckBox::setChecked(bool v) {
+    if (v == checked()) return;
+    setState(v);
     if (onClick) form().application().dispatch(onClick);
 }
-void CheckBox::click() { setChecked(!checked_); }
+void CheckBox::click() { setChecked(!checked()); }
 
-RadioButton::RadioButton(Container& parent, std::string name) : Control(&parent, std::move(name), TabRole::TabStop) { created(); }
+RadioButton::RadioButton(Container& parent, std::string name) : Toggle(parent, std::move(name)) { created(); }
 
-void RadioButton::setCaption(const std::string& text) {
-    caption_ = text;
-    changed(Change::Caption);
-}
 void RadioButton::setChecked(bool v) {
-    if (v == checked_) return;
-    checked_ = v;
+    if (v == checked()) return;
     if (v && parent()) {
         for (Control* sibling : parent()->children())
-            if (auto* radio = dynamic_cast<RadioButton*>(sibling); radio && radio != this && radio->checked_) {
-                radio->checked_ = false;
-                radio->changed(Change::Checked);
-            }
+            if (auto* radio = dynamic_cast<RadioButton*>(sibling); radio && radio != this && radio->checked())
+                radio->setState(false);
     }
-    changed(Change::Checked);
+    setState(v);
     if (v && onClick) form().application().dispatch(onClick);
 }
 void RadioButton::click() { setChecked(true); }

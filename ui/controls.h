@@ -118,36 +118,40 @@ private:
     int itemIndex_ = -1;
 };
 
-// Check box and radio button: setting the state runs the click handler when it changes.
-class CheckBox final : public Control {
+// Check box and radio button: a caption and a checked state. Setting the state runs the click
+// handler when it changes (a radio button's only when it becomes checked), as the user's click would.
+class Toggle : public Control {
 public:
-    CheckBox(Container& parent, std::string name);
-    ControlKind kind() const override { return ControlKind::CheckBox; }
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& text);
     bool checked() const { return checked_; }
-    void setChecked(bool v);
-    void click() override;
+    virtual void setChecked(bool v) = 0;
+
+protected:
+    Toggle(Container& parent, std::string name);
+    // Changes the state and its window, without running the handler.
+    void setState(bool v);
 
 private:
     std::string caption_;
     bool checked_ = false;
 };
 
-class RadioButton final : public Control {
+class CheckBox final : public Toggle {
+public:
+    CheckBox(Container& parent, std::string name);
+    ControlKind kind() const override { return ControlKind::CheckBox; }
+    void setChecked(bool v) override;
+    void click() override;
+};
+
+class RadioButton final : public Toggle {
 public:
     RadioButton(Container& parent, std::string name);
     ControlKind kind() const override { return ControlKind::RadioButton; }
-    const std::string& caption() const { return caption_; }
-    void setCaption(const std::string& text);
-    bool checked() const { return checked_; }
     // Checking one radio button unchecks its siblings.
-    void setChecked(bool v);
+    void setChecked(bool v) override;
     void click() override;
-
-private:
-    std::string caption_;
-    bool checked_ = false;
 };
 
 class Image final : public Control {

@@ -4,6 +4,7 @@
 #include <wincodec.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -77,103 +78,74 @@ std::optional<DWORD> Program::waitForExit(std::chrono::milliseconds timeout) {
 
 namespace {
 
-struct WindowSearch {
-    DWORD pid;
-    std::wstring caption;
-    bool anyCaption;
-    bool dialog;
-    HWND found = nullptr;
-};
+using WindowTest = std::function<bool(HWND)>;
+using WindowSearch = std::pair<const WindowTest*, HWND>;
 
-BOOL CALLBACK findTopWindow(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<WindowSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != search.pid || !IsWindowVisible(window)) return TRUE;
-    const bool isDialog = className(window) == "#32770";
-    if (isDialog != search.dialog) return TRUE;
-    if (!search.anyCaption && widen(windowText(window)) != search.caption) return TRUE;
-    search.found = window;
+BOOL CALLBACK stopAtMatch(HWND window, LPARAM param) {
+    auto& [test, found] = *reinterpret_cast<WindowSearch*>(param);
+    if (!(*test)(window)) return TRUE;
+    found = window;
     return FALSE;
 }
 
-HWND findTop(DWORD pid, const std::string& caption, bool anyCaption, bool dialog) {
-    WindowSearch search{pid, widen(caption), anyCaption, dialog};
-    EnumWindows(findTopWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+// The first top-level window (parent nullptr) or descendant of `parent` that passes the test.
+HWND firstWindow(HWND parent, const WindowTest& test) {
+    WindowSearch search{&test, nullptr};
+    if (parent) EnumChildWindows(parent, stopAtMatch, reinterpret_cast<LPARAM>(&search));
+    else EnumWindows(stopAtMatch, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+bool isMessageBox(HWND window) { return IsWindowVisible(window) && className(window) == "#32770"; }
+
+// A visible top-level window of the process: its message box, or another window with the caption.
+HWND findTop(DWORD pid, const std::optional<std::string>& caption, bool dialog) {
+    return firstWindow(nullptr, [&](HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != pid || !IsWindowVisible(window) || isMessageBox(window) != dialog) return false;
+        return !caption || windowText(window) == *caption;
+    });
+}
+
+// The designer name the window layer keeps in the window property "Name"; empty without one.
+std::string nameOf(HWND window) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Name")));
+    wchar_t name[256] = {};
+    if (atom) GlobalGetAtomNameW(atom, name, 256);
+    return narrow(name);
 }
 
 }  // namespace
 
 HWND Program::waitForWindow(const std::string& caption, std::chrono::milliseconds timeout) {
     HWND found = nullptr;
-    eventually([&] { return (found = findTop(pid_, caption, false, false)) != nullptr; }, timeout);
+    eventually([&] { return (found = findTop(pid_, caption, false)) != nullptr; }, timeout);
     return found;
 }
 
 HWND Program::waitForMainWindow(std::chrono::milliseconds timeout) {
     HWND found = nullptr;
-    eventually([&] { return (found = findTop(pid_, "", true, false)) != nullptr; }, timeout);
+    eventually([&] { return (found = findTop(pid_, std::nullopt, false)) != nullptr; }, timeout);
     return found;
 }
 
 HWND Program::waitForMessageBox(std::chrono::milliseconds timeout) {
     HWND found = nullptr;
-    eventually([&] { return (found = findTop(pid_, "", true, true)) != nullptr || !running(); }, timeout);
+    eventually([&] { return (found = findTop(pid_, std::nullopt, true)) != nullptr || !running(); }, timeout);
     return found;
 }
 
 bool Program::noMessageBoxFor(std::chrono::milliseconds period) {
-    return !eventually([&] { return findTop(pid_, "", true, true) != nullptr; }, period);
+    return !eventually([&] { return findTop(pid_, std::nullopt, true) != nullptr; }, period);
 }
-
-namespace {
-
-struct BoxSearch {
-    std::string text;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findBoxWithText(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<BoxSearch*>(param);
-    if (!IsWindowVisible(window) || className(window) != "#32770" || messageBoxText(window) != search.text) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-}  // namespace
 
 HWND findMessageBox(const std::string& text) {
-    BoxSearch search{text};
-    EnumWindows(findBoxWithText, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return firstWindow(nullptr, [&](HWND window) { return isMessageBox(window) && messageBoxText(window) == text; });
 }
-
-namespace {
-
-struct ControlSearch {
-    std::wstring name;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findNamedChild(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<ControlSearch*>(param);
-    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Name")));
-    if (!atom) return TRUE;
-    wchar_t name[256] = {};
-    if (GlobalGetAtomNameW(atom, name, 256) && search.name == name) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 HWND findControl(HWND top, const std::string& name) {
-    ControlSearch search{widen(name)};
-    EnumChildWindows(top, findNamedChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return firstWindow(top, [&](HWND window) { return nameOf(window) == name; });
 }
 
 std::string windowText(HWND window) {
@@ -277,11 +249,7 @@ RECT placeOf(HWND control) {
 std::vector<std::string> tabOrder(HWND top) {
     std::vector<std::string> names;
     for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!(GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
-        const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(child, L"Name")));
-        wchar_t name[256] = {};
-        if (atom) GlobalGetAtomNameW(atom, name, 256);
-        names.push_back(narrow(name));
+        if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) names.push_back(nameOf(child));
     }
     return names;
 }
