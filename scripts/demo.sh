@@ -38,8 +38,9 @@ cp -r scripts/demo-mirror/. "$demo/mirror/"
 # One loopback server answers for all three mirrors.
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   WINEPREFIX="$demo/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  WINEPREFIX="$demo/prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 for port in 47801 47802 47803; do
@@ -58,7 +59,11 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "demo: preparing a Wine prefix (once)"
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
-  /usr/lib/wine/wineserver -w || true
+fi
+if [ -n "$headless" ]; then
+  bash scripts/wine-desktop.sh on
+else
+  bash scripts/wine-desktop.sh off
 fi
 
 # A registered OpenVPN configuration folder, so the credentials tool has something to show.
@@ -66,13 +71,11 @@ config="$WINEPREFIX/drive_c/ZelvoDemo/OpenVPN/config"
 mkdir -p "$config"
 [ -f "$config/zelvo-password.txt" ] || printf 'zelvo12345\r\ndemo-password\r\n' > "$config/zelvo-password.txt"
 /usr/lib/wine/wine64 reg add 'HKLM\SOFTWARE\OpenVPN' /v config_dir /d 'C:\ZelvoDemo\OpenVPN\config' /f /reg:64 >/dev/null 2>&1
+# The settings take effect in a fresh Wine session.
+/usr/lib/wine/wineserver -w || true
 
-sleep 1
 if [ -n "$headless" ]; then
   echo "demo: no display; driving the launcher and saving screenshots"
-  # No window manager runs on the virtual display: let Wine draw the windows' frames itself.
-  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
   (cd "$demo/start" && ZELVO_SCREENSHOTS="Z:$(printf '%s' "$demo/screenshots" | tr '/' '\\')" \
      /usr/lib/wine/wine64 "$build/tests/e2e/demo_driver.exe" "$build/launcher/launcher.exe")
   echo "demo: screenshots in $demo/screenshots:"

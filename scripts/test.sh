@@ -26,6 +26,7 @@ if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
 fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+bash scripts/wine-desktop.sh on
 /usr/lib/wine/wineserver -w || true
 
 # Every GoogleTest program leaves its results here, for the count at the end.
