@@ -65,6 +65,7 @@ TEST_F(Credentials, FindsConfigDirInEitherViewAndShowsTheStoredLogin) {
         EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
         click(findControl(window, "CancelBtn"));
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(registryString(!wide64, OpenVpnKey, "config_dir"), std::nullopt) << "the lookup never creates the key";
     }
 }
 
@@ -173,7 +174,12 @@ TEST_F(Credentials, BothFieldsEmptyLeavesTheFocusInThePasswordField) {
     setText(findControl(window, "UsernameText"), "");
     setText(findControl(window, "PasswordText"), "");
     click(findControl(window, "ApplyBtn"));
-    EXPECT_EQ(answerNextBox(*program, IDOK), "Please enter your ZELVO username.");
+    HWND box = program->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(messageBoxHasButton(box, IDOK)) << "an information box has OK only";
+    EXPECT_FALSE(messageBoxHasButton(box, IDNO));
+    EXPECT_EQ(messageBoxText(box), "Please enter your ZELVO username.");
+    answer(box, IDOK);
     EXPECT_EQ(answerNextBox(*program, IDOK), "Please enter your ZELVO password.");
     EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
 }

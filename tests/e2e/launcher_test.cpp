@@ -83,7 +83,11 @@ TEST_F(Launcher, ToolsPresentShowButtonsWithoutAsking) {
 TEST_F(Launcher, MissingToolsAreFetchedAfterOneQuestion) {
     serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", " notes.txt ", "Notes"});
     start();
-    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    HWND question = program->waitForMessageBox();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(messageBoxHasButton(question, IDYES) && messageBoxHasButton(question, IDNO)) << "a confirmation box has Yes and No";
+    EXPECT_EQ(messageBoxText(question), Question);
+    answer(question, IDYES);
     HWND window = mainWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program->noMessageBoxFor(500ms));
