@@ -28,6 +28,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     : ui::Form(application), services_(services) {
     setCaption("ZELVO OpenVPN username/password");
     setClientSize(351, 245);
+    setPosition(ui::FormPosition::ScreenCenter);
     setColor(ui::clWhite);
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
