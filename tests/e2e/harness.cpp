@@ -38,7 +38,7 @@ std::filesystem::path programPath(const std::string& exeName) {
     // The test program lives in tests/e2e of the build tree; the tools in their own folders.
     const std::filesystem::path build = programFolder().parent_path().parent_path();
     const std::string stem = std::filesystem::path(exeName).stem().string();
-    for (const auto& candidate : {build / stem / exeName, build / "tests" / "standins" / exeName, programFolder() / exeName})
+    for (const auto& candidate : {build / stem / exeName, programFolder() / exeName})
         if (std::filesystem::exists(candidate)) return candidate;
     throw std::runtime_error("program not built: " + exeName);
 }
