@@ -577,10 +577,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Check box and radio button
 
-template <typename Box, DWORD Kind>
 class CheckPeer final : public WindowPeer {
 public:
-    CheckPeer(Win32Toolkit& toolkit, Box& box) : WindowPeer(toolkit, box), box_(box) {}
+    CheckPeer(Win32Toolkit& toolkit, Toggle& box, DWORD style) : WindowPeer(toolkit, box), box_(box), style_(style) {}
 
     bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
         if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
@@ -597,7 +596,7 @@ public:
     }
 
 protected:
-    WindowClass windowClass() const override { return {L"BUTTON", Kind, 0}; }
+    WindowClass windowClass() const override { return {L"BUTTON", style_, 0}; }
 
     void update(Change what) override {
         if (what == Change::Caption) setText(box_.caption());
@@ -606,7 +605,8 @@ protected:
     }
 
 private:
-    Box& box_;
+    Toggle& box_;
+    DWORD style_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -789,9 +789,9 @@ std::unique_ptr<WindowPeer> makeControlPeer(Win32Toolkit& toolkit, Control& cont
     case ControlKind::RadioGroup:
         return std::make_unique<RadioGroupPeer>(toolkit, static_cast<RadioGroup&>(control));
     case ControlKind::CheckBox:
-        return std::make_unique<CheckPeer<CheckBox, BS_AUTOCHECKBOX>>(toolkit, static_cast<CheckBox&>(control));
+        return std::make_unique<CheckPeer>(toolkit, static_cast<CheckBox&>(control), BS_AUTOCHECKBOX);
     case ControlKind::RadioButton:
-        return std::make_unique<CheckPeer<RadioButton, BS_AUTORADIOBUTTON>>(toolkit, static_cast<RadioButton&>(control));
+        return std::make_unique<CheckPeer>(toolkit, static_cast<RadioButton&>(control), BS_AUTORADIOBUTTON);
     case ControlKind::Image:
         return std::make_unique<ImagePeer>(toolkit, static_cast<Image&>(control));
     case ControlKind::Panel:
