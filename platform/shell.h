@@ -1,11 +1,30 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
 
 // A native window handle, opaque above the platform layer (0 for none).
 using WindowHandle = std::uintptr_t;
+// Something the window layer's message pump can wait on (a process handle on Windows).
+using WaitHandle = std::uintptr_t;
+
+inline constexpr unsigned Forever = 0xFFFFFFFFu;
+
+// A program started by the shell.
+class Process {
+public:
+    virtual ~Process() = default;
+    // What the window layer waits on while the windows keep painting.
+    virtual WaitHandle waitHandle() const = 0;
+    // Waits at most `timeoutMs` without taking any window message; true once the program has ended.
+    virtual bool wait(unsigned timeoutMs) = 0;
+    // Ends a program that outstayed its time.
+    virtual void terminate() = 0;
+};
+
+enum class ShowMode { Normal, Hidden };
 
 class Shell {
 public:
@@ -13,13 +32,12 @@ public:
     // The shell's "open" verb on a document, program or address, no parameters, no working
     // folder, SW_SHOWNORMAL. Failures are silent, as the tools want them.
     virtual void open(const std::string& target, WindowHandle owner) = 0;
-    // Starts a program with parameters and waits for it to end while keeping the window's
-    // messages flowing. False when it could not be started.
-    virtual bool runAndWait(const std::string& program, const std::string& parameters) = 0;
-    // Starts a program hidden (SW_HIDE) in the current folder and waits for it at most
-    // `timeoutMs`. False when it could not be started or did not end in time.
-    virtual bool runHiddenAndWait(const std::string& program, const std::string& parameters,
-                                  unsigned timeoutMs) = 0;
+    // Starts the program at its full path with the parameters, in the current folder, without
+    // waiting. When `outputFile` is given, the program's standard output and error go into that
+    // file, created anew. nullptr when the program could not be started. Waiting belongs to the
+    // window layer (ui::Application::waitFor), so the windows keep painting meanwhile.
+    virtual std::unique_ptr<Process> start(const std::string& program, const std::string& parameters, ShowMode show,
+                                           const std::string& outputFile = {}) = 0;
 };
 
 }  // namespace platform

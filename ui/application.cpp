@@ -28,6 +28,18 @@ void Application::processMessages() {
     if (toolkit_) toolkit_->processMessages();
 }
 
+bool Application::waitFor(platform::Process& process, unsigned timeoutMs) {
+    if (terminated_) return process.wait(0);
+    if (!toolkit_) return process.wait(timeoutMs);
+    return toolkit_->pump(process.waitHandle(), timeoutMs) || process.wait(0);
+}
+
+void Application::pause(unsigned milliseconds) {
+    if (terminated_) return;
+    if (toolkit_) toolkit_->pump(0, milliseconds);
+    else if (pauseObserver_) pauseObserver_(milliseconds);
+}
+
 void Application::start(Form& mainForm) {
     mainForm_ = &mainForm;
     if (mainForm.onCreate) dispatch(mainForm.onCreate);
@@ -41,11 +53,23 @@ int Application::run(Form& mainForm) {
 }
 
 void Application::dispatch(const std::function<void()>& handler) {
+    if (depth_ > 0) {
+        handler();
+        return;
+    }
+    ++depth_;
     try {
         handler();
     } catch (const std::exception& error) {
         prompts_.error(error.what());
+    } catch (...) {
+        prompts_.error("An unexpected error stopped this action.");
     }
+    --depth_;
+}
+
+void Application::userInput(const std::function<void()>& handler) {
+    if (depth_ == 0) dispatch(handler);
 }
 
 }  // namespace ui

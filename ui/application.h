@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/prompts.h"
+#include "platform/shell.h"
 #include "ui/peer.h"
 
 namespace ui {
@@ -21,19 +22,35 @@ public:
     int hintHidePause() const { return hintHidePause_; }
     void setHintHidePause(int milliseconds);
 
-    // Asks the application to end: the message loop stops, and a form not yet shown never is.
+    // Asks the application to end: the message loop stops, a form not yet shown never is, and
+    // every wait or pause still running or yet to come returns at once.
     void terminate();
     bool terminated() const { return terminated_; }
     void processMessages();
+
+    // Waits for a started program, at most `timeoutMs`, while the windows keep painting; the
+    // user's input to the forms is not taken meanwhile. True when the program has ended; false
+    // when the time ran out or the application is ending (its window was closed).
+    bool waitFor(platform::Process& process, unsigned timeoutMs = platform::Forever);
+    // Lets the time pass while the windows keep painting, as waitFor does. Without a toolkit no
+    // time passes: the observer, when set, is told of each pause (tests keep a clock with it).
+    void pause(unsigned milliseconds);
+    void setPauseObserver(std::function<void(unsigned)> observer) { pauseObserver_ = std::move(observer); }
 
     // Runs the main form's creation handler; unless that ended the application, shows the window.
     void start(Form& mainForm);
     // start(), then the message loop until the application ends. Returns the exit code.
     int run(Form& mainForm);
 
-    // Runs an event handler. An input/output, registry or other error it throws stops it and shows
-    // the standard error box with the error's text; the window stays open.
+    // The entry point of every event: the outermost call runs the handler and catches what it
+    // throws, showing the standard error box with the error's text while the window stays open.
+    // A call made while a handler runs (a handler clicking a button) runs the handler directly,
+    // so an error stops the calling handler too.
     void dispatch(const std::function<void()>& handler);
+    // The user's input (a click, a choice, typing): dispatched, unless a handler is still running
+    // (inside its message box or a wait); then it is dropped, so no handler runs twice at once.
+    void userInput(const std::function<void()>& handler);
+    bool busy() const { return depth_ > 0; }
 
     Toolkit* toolkit() const { return toolkit_; }
     platform::Prompts& prompts() const { return prompts_; }
@@ -46,7 +63,9 @@ private:
     bool mainFormOnTaskBar_ = false;
     int hintHidePause_ = 2500;
     bool terminated_ = false;
+    int depth_ = 0;
     Form* mainForm_ = nullptr;
+    std::function<void(unsigned)> pauseObserver_;
 };
 
 }  // namespace ui

@@ -66,10 +66,7 @@ Font Control::font() const {
 void Control::setFont(const Font& f) {
     font_ = f;
     changed(Change::Font);
-    if (auto* self = dynamic_cast<Container*>(this)) {
-        for (Control* child : self->children())
-            if (!child->font_) child->changed(Change::Font);
-    }
+    if (auto* self = dynamic_cast<Container*>(this)) self->inheritedChanged(Change::Font);
 }
 
 Color Control::color() const {
@@ -80,6 +77,7 @@ Color Control::color() const {
 void Control::setColor(Color c) {
     color_ = c;
     changed(Change::Color);
+    if (auto* self = dynamic_cast<Container*>(this)) self->inheritedChanged(Change::Color);
 }
 
 void Control::setHint(const std::string& h) {
@@ -87,9 +85,15 @@ void Control::setHint(const std::string& h) {
     changed(Change::Hint);
 }
 
+bool Control::showHint() const {
+    if (showHint_) return *showHint_;
+    return parent_ && parent_->showHint();
+}
+
 void Control::setShowHint(bool v) {
     showHint_ = v;
     changed(Change::Hint);
+    if (auto* self = dynamic_cast<Container*>(this)) self->inheritedChanged(Change::Hint);
 }
 
 int Control::tabOrder() const {
@@ -150,6 +154,17 @@ Container::~Container() {
         if (owner) owner->forgetControl(child);
         child->unrealize();
         child->parent_ = nullptr;
+    }
+}
+
+// Children without a setting of their own show the change, and so do theirs, however deep.
+void Container::inheritedChanged(Change what) {
+    for (Control* child : children_) {
+        const bool own = (what == Change::Font && child->font_) || (what == Change::Color && child->color_) ||
+                         (what == Change::Hint && child->showHint_);
+        if (own) continue;
+        child->changed(what);
+        if (auto* inner = dynamic_cast<Container*>(child)) inner->inheritedChanged(what);
     }
 }
 

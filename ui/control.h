@@ -49,9 +49,11 @@ public:
     Color color() const;
     void setColor(Color c);
 
+    // A hint's lines are separated by a lone carriage return.
     const std::string& hint() const { return hint_; }
     void setHint(const std::string& h);
-    bool showHint() const { return showHint_; }
+    // Without a setting of its own, a control shows hints when its parent does.
+    bool showHint() const;
     void setShowHint(bool v);
 
     int tag() const { return tag_; }
@@ -95,7 +97,8 @@ private:
     std::string name_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool windowed_;
-    bool visible_ = true, enabled_ = true, showHint_ = false, tabStop_;
+    bool visible_ = true, enabled_ = true, tabStop_;
+    std::optional<bool> showHint_;
     std::optional<Font> font_;
     std::optional<Color> color_;
     std::string hint_;
@@ -121,6 +124,7 @@ private:
     friend class Control;
     void add(Control* child);
     void remove(Control* child);
+    void inheritedChanged(Change what);
     std::vector<Control*> children_;
     std::vector<Control*> tabList_;
 };

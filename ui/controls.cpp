@@ -142,6 +142,10 @@ void RadioGroup::setColumns(int n) {
     columns_ = std::max(1, n);
     changed(Change::Items);
 }
+void RadioGroup::setWordWrap(bool v) {
+    wordWrap_ = v;
+    changed(Change::Items);
+}
 void RadioGroup::setItemIndex(int index) {
     if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
     if (index == itemIndex_) return;

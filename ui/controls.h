@@ -106,15 +106,21 @@ public:
     void clear();
     int columns() const { return columns_; }
     void setColumns(int n);
+    // Items longer than their place break into lines.
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool v);
     int itemIndex() const { return itemIndex_; }
     // Choosing another item runs the click handler, as the user's choice would.
     void setItemIndex(int index);
     void peerSelected(int index);
+    // The name each item's button carries, for the harness and accessibility tools: "<name>_<index>".
+    std::string itemName(int index) const { return name() + "_" + std::to_string(index); }
 
 private:
     std::string caption_;
     std::vector<std::string> items_;
     int columns_ = 1;
+    bool wordWrap_ = false;
     int itemIndex_ = -1;
 };
 

@@ -16,7 +16,9 @@ struct BorderIcons {
     bool maximize = true;
 };
 
-enum class FormPosition { Designed, ScreenCenter };
+// Where the window first appears: at its designed left/top, centred on the screen, or where the
+// system places new windows.
+enum class FormPosition { Designed, ScreenCenter, Default };
 
 // A top-level window. Its left/top/width/height are the outer frame; the client size is kept
 // beside it, and whichever was set last decides the window's size.

@@ -20,7 +20,8 @@ public:
     virtual platform::WindowHandle handle() const = 0;
 };
 
-// Makes native peers and runs the message loop. Absent in native tests: controls then only keep state.
+// Makes native peers and runs the one message pump. Absent in native tests: controls then only
+// keep state.
 class Toolkit {
 public:
     virtual ~Toolkit() = default;
@@ -28,6 +29,9 @@ public:
     virtual std::unique_ptr<Peer> createPeer(Control& control) = 0;
     virtual void runMessageLoop() = 0;
     virtual void processMessages() = 0;
+    // Takes the windows' messages until `handle` (0: none) is signalled, `timeoutMs` have passed
+    // or the application is asked to quit, without spinning. True when the handle was signalled.
+    virtual bool pump(platform::WaitHandle handle, unsigned timeoutMs) = 0;
     virtual void quit() = 0;
     virtual void setHintHidePause(int milliseconds) = 0;
 };

@@ -10,48 +10,33 @@ namespace platform::win32 {
 
 namespace {
 
-struct Started {
-    bool started = false;
-    // Empty when the shell handed the start to an already running program: nothing to wait for.
-    UniqueHandle process;
+class Win32Process final : public Process {
+public:
+    explicit Win32Process(HANDLE process) : process_(process) {}
+
+    WaitHandle waitHandle() const override { return reinterpret_cast<WaitHandle>(process_.get()); }
+
+    bool wait(unsigned timeoutMs) override { return WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0; }
+
+    void terminate() override {
+        if (TerminateProcess(process_.get(), 1)) WaitForSingleObject(process_.get(), 5000);
+    }
+
+private:
+    UniqueHandle process_;
 };
 
-Started start(const wchar_t* verb, const std::string& program, const std::string& parameters, HWND owner, int show) {
-    const std::wstring file = toWide(program);
-    const std::wstring arguments = toWide(parameters);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.hwnd = owner;
-    info.lpVerb = verb;
-    info.lpFile = file.c_str();
-    info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
-    info.nShow = show;
-    if (!ShellExecuteExW(&info)) {
-        return {};
-    }
-    return {true, UniqueHandle(info.hProcess)};
+// The program's own path, quoted, so a blank in the path never makes another program of it.
+std::wstring commandLine(const std::string& program, const std::string& parameters) {
+    std::wstring line = L"\"" + toWide(program) + L"\"";
+    if (!parameters.empty()) line += (parameters.front() == ' ' ? L"" : L" ") + toWide(parameters);
+    return line;
 }
 
-// Waits for the process while the thread's windows keep receiving their messages. A quit request
-// ends the wait and is put back for the message loop.
-void waitPumpingMessages(HANDLE process) {
-    HANDLE handles[] = {process};
-    for (;;) {
-        const DWORD result = MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, QS_ALLINPUT);
-        if (result != WAIT_OBJECT_0 + 1) {
-            return;
-        }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+UniqueHandle createOutputFile(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return UniqueHandle(validOrNull(CreateFileW(toWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 }  // namespace
@@ -60,20 +45,30 @@ void Win32Shell::open(const std::string& target, WindowHandle owner) {
     ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", toWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool Win32Shell::runAndWait(const std::string& program, const std::string& parameters) {
-    const Started run = start(nullptr, program, parameters, GetActiveWindow(), SW_SHOWNORMAL);
-    if (run.process) {
-        waitPumpingMessages(run.process.get());
+std::unique_ptr<Process> Win32Shell::start(const std::string& program, const std::string& parameters, ShowMode show,
+                                           const std::string& outputFile) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show == ShowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL;
+    UniqueHandle output;
+    if (!outputFile.empty()) {
+        output = createOutputFile(outputFile);
+        if (!output) return nullptr;
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = output.get();
+        startup.hStdError = output.get();
     }
-    return run.started;
-}
-
-bool Win32Shell::runHiddenAndWait(const std::string& program, const std::string& parameters, unsigned timeoutMs) {
-    const Started run = start(L"open", program, parameters, nullptr, SW_HIDE);
-    if (!run.started) {
-        return false;
+    std::wstring line = commandLine(program, parameters);
+    const DWORD flags = show == ShowMode::Hidden ? CREATE_NO_WINDOW : 0;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(toWide(program).c_str(), line.data(), nullptr, nullptr, output ? TRUE : FALSE, flags, nullptr,
+                        nullptr, &startup, &started)) {
+        return nullptr;
     }
-    return !run.process || WaitForSingleObject(run.process.get(), timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(started.hThread);
+    return std::make_unique<Win32Process>(started.hProcess);
 }
 
 }  // namespace platform::win32

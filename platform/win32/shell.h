@@ -6,8 +6,8 @@ namespace platform::win32 {
 class Win32Shell : public Shell {
 public:
     void open(const std::string& target, WindowHandle owner) override;
-    bool runAndWait(const std::string& program, const std::string& parameters) override;
-    bool runHiddenAndWait(const std::string& program, const std::string& parameters, unsigned timeoutMs) override;
+    std::unique_ptr<Process> start(const std::string& program, const std::string& parameters, ShowMode show,
+                                   const std::string& outputFile = {}) override;
 };
 
 }  // namespace platform::win32

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <commctrl.h>
+
 #include <objbase.h>
 #include <wincodec.h>
 
@@ -177,6 +179,57 @@ void click(HWND control) {
         return;
     }
     PostMessageW(control, BM_CLICK, 0, 0);
+}
+
+namespace {
+
+LRESULT sendWaiting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+void chooseItem(HWND top, const std::string& group, int index) {
+    click(findControl(top, group + "_" + std::to_string(index)));
+}
+
+int chosenItem(HWND top, const std::string& group) {
+    for (int index = 0;; ++index) {
+        HWND item = findControl(top, group + "_" + std::to_string(index));
+        if (!item) return -1;
+        if (isChecked(item)) return index;
+    }
+}
+
+bool isChecked(HWND button) { return sendWaiting(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool isEnabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
+
+bool isVisible(HWND control) { return IsWindowVisible(control) != FALSE; }
+
+int progressPosition(HWND bar) { return static_cast<int>(sendWaiting(bar, PBM_GETPOS, 0, 0)); }
+
+std::vector<std::string> comboItems(HWND combo) {
+    std::vector<std::string> items;
+    const auto count = static_cast<int>(sendWaiting(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = static_cast<std::size_t>(sendWaiting(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        std::wstring text(length + 1, L'\0');
+        sendWaiting(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length);
+        items.push_back(narrow(text));
+    }
+    return items;
+}
+
+int comboIndex(HWND combo) { return static_cast<int>(sendWaiting(combo, CB_GETCURSEL, 0, 0)); }
+
+void chooseComboItem(HWND combo, int index) {
+    sendWaiting(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
 }
 
 namespace {

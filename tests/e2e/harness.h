@@ -71,6 +71,19 @@ std::string className(HWND window);
 void setText(HWND edit, const std::string& text);
 // Clicks as the user would, without waiting for what the click starts (a message box may follow).
 void click(HWND control);
+// A radio group's items are buttons named "<group>_<index>"; choosing one clicks it.
+void chooseItem(HWND top, const std::string& group, int index);
+// The index of the checked item of the group, or -1 when none is checked.
+int chosenItem(HWND top, const std::string& group);
+// Check boxes and radio buttons.
+bool isChecked(HWND button);
+bool isEnabled(HWND control);
+bool isVisible(HWND control);
+int progressPosition(HWND bar);
+// Combo boxes: the items, the chosen index (-1: none), and choosing one as the user would.
+std::vector<std::string> comboItems(HWND combo);
+int comboIndex(HWND combo);
+void chooseComboItem(HWND combo, int index);
 // The dialog's message text and buttons.
 std::string messageBoxText(HWND box);
 bool messageBoxHasButton(HWND box, int id);

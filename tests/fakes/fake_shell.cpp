@@ -4,17 +4,15 @@ namespace fakes {
 
 void FakeShell::open(const std::string& target, platform::WindowHandle owner) { opens.push_back({target, owner}); }
 
-bool FakeShell::runAndWait(const std::string& program, const std::string& parameters) {
-    return run({program, parameters, false, 0});
-}
-
-bool FakeShell::runHiddenAndWait(const std::string& program, const std::string& parameters, unsigned timeoutMs) {
-    return run({program, parameters, true, timeoutMs});
-}
-
-bool FakeShell::run(Run run) {
-    runs.push_back(run);
-    return onRun ? onRun(run) : runResult;
+std::unique_ptr<platform::Process> FakeShell::start(const std::string& program, const std::string& parameters,
+                                                    platform::ShowMode show, const std::string& outputFile) {
+    runs.push_back({program, parameters, show == platform::ShowMode::Hidden, outputFile});
+    const Outcome outcome = onRun ? onRun(runs.back()) : Outcome::Ends;
+    if (outcome == Outcome::FailsToStart) return nullptr;
+    auto state = std::make_shared<FakeProcessState>();
+    state->hangs = outcome == Outcome::Hangs;
+    processes.push_back(state);
+    return std::make_unique<FakeProcess>(state);
 }
 
 }  // namespace fakes

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,25 @@
 
 namespace fakes {
 
-// Records what the tools ask the shell to open or run; runs nothing.
+// What became of a started program; outlives the process object the tool held.
+struct FakeProcessState {
+    bool hangs = false;
+    bool terminated = false;
+};
+
+// A started program that has either ended at once or hangs until it is ended.
+class FakeProcess : public platform::Process {
+public:
+    explicit FakeProcess(std::shared_ptr<FakeProcessState> state) : state_(std::move(state)) {}
+    platform::WaitHandle waitHandle() const override { return 0; }
+    bool wait(unsigned) override { return !state_->hangs || state_->terminated; }
+    void terminate() override { state_->terminated = true; }
+
+private:
+    std::shared_ptr<FakeProcessState> state_;
+};
+
+// Records what the tools ask the shell to open or start; starts nothing.
 class FakeShell : public platform::Shell {
 public:
     struct Open {
@@ -18,22 +37,22 @@ public:
         std::string program;
         std::string parameters;
         bool hidden;
-        unsigned timeoutMs;  // 0 for runAndWait, which has no time-out
+        std::string outputFile;
     };
+    // What the started program does, as the test wants it.
+    enum class Outcome { Ends, Hangs, FailsToStart };
 
     std::vector<Open> opens;
     std::vector<Run> runs;
-    // Stands in for the started program (for example it changes the fake files or registry); its
-    // result is what runAndWait or runHiddenAndWait returns. Without it every run returns runResult.
-    std::function<bool(const Run&)> onRun;
-    bool runResult = true;
+    // Stands in for the started program (for example it changes the fake files or registry) and
+    // says how it goes. Without it every program starts and ends at once.
+    std::function<Outcome(const Run&)> onRun;
+    // The programs started, in start order, so a test can see which were ended.
+    std::vector<std::shared_ptr<FakeProcessState>> processes;
 
     void open(const std::string& target, platform::WindowHandle owner) override;
-    bool runAndWait(const std::string& program, const std::string& parameters) override;
-    bool runHiddenAndWait(const std::string& program, const std::string& parameters, unsigned timeoutMs) override;
-
-private:
-    bool run(Run run);
+    std::unique_ptr<platform::Process> start(const std::string& program, const std::string& parameters,
+                                             platform::ShowMode show, const std::string& outputFile = {}) override;
 };
 
 }  // namespace fakes

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -51,80 +53,46 @@ protected:
     platform::win32::Win32Shell shell_;
 };
 
-TEST_F(ShellTest, RunAndWaitReturnsWhenTheProgramHasEnded) {
-    EXPECT_TRUE(shell_.runAndWait(sleeperCopy(), "300 installed.txt"));
+TEST_F(ShellTest, StartedProgramRunsInTheCurrentFolderAndCanBeAwaited) {
+    auto process = shell_.start(sleeperCopy(), "300 installed.txt", platform::ShowMode::Hidden);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(process->wait(10000));
     EXPECT_TRUE(exists("installed.txt"));
 }
 
-TEST_F(ShellTest, RunAndWaitOfMissingProgramIsFalse) {
-    EXPECT_FALSE(shell_.runAndWait(folder_.file("Uninstall.exe"), " /S"));
+TEST_F(ShellTest, ProgramThatCannotBeStartedGivesNothing) {
+    EXPECT_EQ(shell_.start(folder_.file("Uninstall.exe"), " /S", platform::ShowMode::Normal), nullptr);
 }
 
-// A message-only window that counts the test messages it receives.
-class CountingWindow {
-public:
-    CountingWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &CountingWindow::procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"ZelvoCountingWindow";
-        RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, L"ZelvoCountingWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        received_ = 0;
-    }
-    ~CountingWindow() { DestroyWindow(window_); }
-
-    HWND handle() const { return window_; }
-    int received() const { return received_; }
-
-private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_APP) {
-            ++received_;
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    HWND window_ = nullptr;
-    static inline int received_ = 0;
-};
-
-TEST_F(ShellTest, RunAndWaitKeepsWindowMessagesFlowing) {
-    CountingWindow window;
-    ASSERT_NE(window.handle(), nullptr);
-    ASSERT_TRUE(PostMessageW(window.handle(), WM_APP, 0, 0));
-
-    EXPECT_TRUE(shell_.runAndWait(sleeperCopy(), "500 installed.txt"));
-    EXPECT_EQ(window.received(), 1);
-    EXPECT_TRUE(exists("installed.txt"));
-}
-
-TEST_F(ShellTest, RunAndWaitStopsWaitingWhenTheApplicationQuits) {
-    PostQuitMessage(3);
-    EXPECT_TRUE(shell_.runAndWait(sleeperCopy(), "3000 installed.txt"));
-    EXPECT_FALSE(exists("installed.txt"));
-
-    MSG message;
-    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request is kept";
-    EXPECT_EQ(message.wParam, 3u);
-}
-
-TEST_F(ShellTest, RunHiddenAndWaitRunsInTheCurrentFolder) {
-    EXPECT_TRUE(shell_.runHiddenAndWait(sleeperCopy(), "100 ipconfig.txt", 10000));
-    EXPECT_TRUE(exists("ipconfig.txt"));
-}
-
-TEST_F(ShellTest, RunHiddenAndWaitGivesUpAtTheTimeLimit) {
+TEST_F(ShellTest, WaitGivesUpAtTheTimeLimitAndTheProgramCanBeEnded) {
+    auto process = shell_.start(sleeperCopy(), "30000 late.txt", platform::ShowMode::Hidden);
+    ASSERT_NE(process, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(shell_.runHiddenAndWait(sleeperCopy(), "30000 late.txt", 300));
+    EXPECT_FALSE(process->wait(300));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    process->terminate();
+    EXPECT_TRUE(process->wait(0));
     EXPECT_FALSE(exists("late.txt"));
 }
 
-TEST_F(ShellTest, RunHiddenAndWaitOfMissingProgramIsFalse) {
-    EXPECT_FALSE(shell_.runHiddenAndWait(folder_.file("cmd.exe"), "/c exit", 1000));
+TEST_F(ShellTest, OutputGoesIntoTheGivenFile) {
+    auto process = shell_.start(sleeperCopy(), "0 quiet.txt say", platform::ShowMode::Hidden, folder_.file("out.txt"));
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(process->wait(10000));
+    process.reset();
+    std::ifstream output(folder_.file("out.txt"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "said\r\n");
+}
+
+TEST_F(ShellTest, BlanksInTheProgramPathStayInThePath) {
+    CreateDirectoryW(toWide(folder_.file("with blank")).c_str(), nullptr);
+    const std::string program = folder_.file("with blank\\" + sleeperName());
+    wintest::copySleeper(program);
+    auto process = shell_.start(program, " 0 spaced.txt", platform::ShowMode::Hidden);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(process->wait(10000));
+    EXPECT_TRUE(exists("spaced.txt"));
 }
 
 TEST_F(ShellTest, OpenStartsTheProgramInTheCurrentFolder) {

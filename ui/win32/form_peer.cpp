@@ -150,15 +150,27 @@ void FormPeer::applyBounds() {
         width = rect.right - rect.left;
         height = rect.bottom - rect.top;
     }
+    const bool systemPlaced = !placed_ && form_.position() == FormPosition::Default;
     int left = form_.left(), top = form_.top();
+    if (systemPlaced) {
+        RECT now;
+        GetWindowRect(hwnd_, &now);
+        left = now.left;
+        top = now.top;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, placed_ ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
     if (!placed_ && form_.position() == FormPosition::ScreenCenter) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        const RECT& area = monitor.rcWork;
         left = area.left + (area.right - area.left - width) / 2;
         top = area.top + (area.bottom - area.top - height) / 2;
     }
+    // A window that grows stays on the screen: no taller than the work area, its caption bar and
+    // its bottom inside it; the scroll bar reaches the rest.
+    heightCapped_ = height > area.bottom - area.top;
+    height = std::min(height, static_cast<int>(area.bottom - area.top));
+    top = std::clamp(top, static_cast<int>(area.top), static_cast<int>(area.bottom) - height);
     placed_ = true;
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     reportSize();
@@ -237,7 +249,7 @@ void FormPeer::contentChanged() {
     contentHeight_ = bottom;
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (form_.autoScroll() && bottom > client.bottom) {
+    if ((form_.autoScroll() || heightCapped_) && bottom > client.bottom) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_RANGE | SIF_PAGE;
@@ -301,7 +313,8 @@ LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_CLOSE:
-        deliver([this] { form_.close(); });
+        // Also while a handler waits: the application ends, so its waits end early.
+        form_.application().dispatch([this] { form_.close(); });
         return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {

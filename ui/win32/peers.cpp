@@ -29,7 +29,11 @@ void WindowPeer::create() {
         style |= WS_CHILD | WS_CLIPSIBLINGS;
         id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId()));
     }
-    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, 0, 0, 0, 0, parent, id, toolkit_.instance(), this);
+    // A form placed by the system takes the place Windows gives new windows.
+    const bool systemPlaced = control_.kind() == ControlKind::Form &&
+                              static_cast<Form&>(control_).position() == FormPosition::Default;
+    const int x = systemPlaced ? CW_USEDEFAULT : 0;
+    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, x, 0, 0, 0, parent, id, toolkit_.instance(), this);
     if (!hwnd_) return;
     toolkit_.attach(hwnd_, this);
     setWindowName(hwnd_, control_.name());
@@ -136,7 +140,7 @@ HWND WindowPeer::parentWindow() const {
 
 FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
 
-void WindowPeer::deliver(const std::function<void()>& event) const { control_.form().application().dispatch(event); }
+void WindowPeer::deliver(const std::function<void()>& event) const { control_.form().application().userInput(event); }
 
 void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
 
@@ -434,7 +438,10 @@ class RadioGroupPeer final : public WindowPeer {
 public:
     RadioGroupPeer(Win32Toolkit& toolkit, RadioGroup& group) : WindowPeer(toolkit, group), group_(group) {}
 
-    ~RadioGroupPeer() override { destroyWindow(); }
+    ~RadioGroupPeer() override {
+        destroyButtons();
+        destroyWindow();
+    }
 
     bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
         if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) return false;
@@ -527,16 +534,25 @@ private:
         deliver([this, index] { group_.peerSelected(index); });
     }
 
-    void makeButtons() {
-        for (HWND button : buttons_) DestroyWindow(button);
+    void destroyButtons() {
+        for (HWND button : buttons_) {
+            releaseWindowName(button);
+            DestroyWindow(button);
+        }
         buttons_.clear();
+    }
+
+    void makeButtons() {
+        destroyButtons();
         const HFONT font = toolkit_.font(group_.font(), dpi());
         for (std::size_t i = 0; i < group_.items().size(); ++i) {
-            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (group_.wordWrap() ? BS_MULTILINE : 0) |
+                                (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
             HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, 0, 0, 0, 0, hwnd_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId())),
                                           toolkit_.instance(), nullptr);
             if (!button) continue;
+            setWindowName(button, group_.itemName(static_cast<int>(i)));
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             EnableWindow(button, group_.enabled());
             buttons_.push_back(button);

@@ -59,7 +59,8 @@ protected:
     virtual void applyBounds();
     HWND parentWindow() const;
     FormPeer* formPeer() const;
-    // Runs code on behalf of the user's input through the application's error trap.
+    // Runs code on behalf of the user's input: through the application's error trap, and not at
+    // all while a handler of the program is still running.
     void deliver(const std::function<void()>& event) const;
     void setText(const std::string& text);
     std::string text() const;
@@ -119,6 +120,8 @@ private:
     int contentHeight_ = 0;
     bool updatingScroll_ = false;
     bool placed_ = false;
+    // The window would be taller than the screen's work area and was cut to it.
+    bool heightCapped_ = false;
     // The sizes last pushed or reported, to tell which of outer and client size a change set.
     int outerWidth_ = 0, outerHeight_ = 0, clientWidth_ = 0, clientHeight_ = 0;
 };

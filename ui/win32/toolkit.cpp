@@ -91,6 +91,53 @@ void Win32Toolkit::processMessages() {
     }
 }
 
+bool Win32Toolkit::pump(platform::WaitHandle handle, unsigned timeoutMs) {
+    HANDLE object = reinterpret_cast<HANDLE>(handle);
+    const ULONGLONG start = GetTickCount64();
+    while (!quitReceived_) {
+        DWORD remaining = INFINITE;
+        if (timeoutMs != platform::Forever) {
+            const ULONGLONG elapsed = GetTickCount64() - start;
+            if (elapsed >= timeoutMs) break;
+            remaining = static_cast<DWORD>(timeoutMs - elapsed);
+        }
+        const DWORD count = object ? 1 : 0;
+        const DWORD result =
+            MsgWaitForMultipleObjectsEx(count, object ? &object : nullptr, remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (object && result == WAIT_OBJECT_0) return true;
+        if (result == WAIT_OBJECT_0 + count) {
+            if (!drainDuringWait()) break;
+        } else if (result != WAIT_TIMEOUT) {
+            break;
+        }
+    }
+    return object && WaitForSingleObject(object, 0) == WAIT_OBJECT_0;
+}
+
+namespace {
+
+// Clicks and keys aimed at a form while its handler waits: the handler is not done, so they are
+// not taken (the close box and Alt+F4 still reach the form).
+bool isUserInput(const MSG& message) {
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) return message.message != WM_MOUSEMOVE;
+    return message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+}
+
+}  // namespace
+
+bool Win32Toolkit::drainDuringWait() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quitReceived_ = true;
+            return false;
+        }
+        if (isUserInput(message) && formOf(message.hwnd)) continue;
+        handle(message);
+    }
+    return true;
+}
+
 void Win32Toolkit::quit() { PostQuitMessage(0); }
 
 void Win32Toolkit::setHintHidePause(int milliseconds) {

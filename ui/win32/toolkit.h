@@ -30,6 +30,7 @@ public:
     std::unique_ptr<Peer> createPeer(Control& control) override;
     void runMessageLoop() override;
     void processMessages() override;
+    bool pump(platform::WaitHandle handle, unsigned timeoutMs) override;
     void quit() override;
     void setHintHidePause(int milliseconds) override;
 
@@ -58,6 +59,8 @@ public:
 
 private:
     void handle(MSG& message);
+    // Takes what is queued; false once the quit request has arrived.
+    bool drainDuringWait();
     bool preTranslate(MSG& message);
     void syncFocus();
     FormPeer* formOf(HWND window) const;
