@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "ui/application.h"
+#include "ui/controls.h"
 
 namespace ui {
 
@@ -57,18 +58,30 @@ void Form::showWindow() {
     realize();
     shown_ = true;
     changed(Change::Visible);
-    Control* target = activeControl_ ? activeControl_ : firstTabStop(*this);
-    if (target) target->setFocus();
+    if (activeControl_) {
+        activeControl_->setFocus();
+    } else if (const std::vector<Control*> stops = tabStops(); !stops.empty()) {
+        stops.front()->setFocus();
+    }
 }
 
-Control* Form::firstTabStop(Container& c) {
-    for (Control* child : c.tabList()) {
+namespace {
+
+void collectTabStops(Container& container, std::vector<Control*>& stops) {
+    for (Control* child : container.tabList()) {
         if (!child->visible() || !child->enabled()) continue;
-        if (child->tabStop()) return child;
-        if (auto* inner = dynamic_cast<Container*>(child))
-            if (Control* found = firstTabStop(*inner)) return found;
+        if (auto* group = dynamic_cast<RadioGroup*>(child); group && group->items().empty()) continue;
+        if (child->tabStop()) stops.push_back(child);
+        else if (auto* inner = dynamic_cast<Container*>(child)) collectTabStops(*inner, stops);
     }
-    return nullptr;
+}
+
+}  // namespace
+
+std::vector<Control*> Form::tabStops() {
+    std::vector<Control*> stops;
+    collectTabStops(*this, stops);
+    return stops;
 }
 
 void Form::setActiveControl(Control* c) { activeControl_ = c; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -57,6 +58,10 @@ public:
     // Shows the window and puts the focus into the active control, or the first in tab order.
     void showWindow();
 
+    // The controls Tab moves through, in tab order: visible, enabled tab stops of the form and of
+    // the containers inside it (a radio group without items takes no focus).
+    std::vector<Control*> tabStops();
+
     Control* activeControl() const { return activeControl_; }
     void setActiveControl(Control* c);
     // The native window handle (0 without one), for prompts and the shell.
@@ -68,7 +73,6 @@ public:
     void forgetControl(Control* c);
 
 private:
-    Control* firstTabStop(Container& c);
     Application& application_;
     std::string caption_;
     int clientWidth_ = 0, clientHeight_ = 0;

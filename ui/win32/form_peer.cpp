@@ -21,15 +21,6 @@ std::wstring tooltipText(const std::string& hint) {
     return platform::win32::toWide(text);
 }
 
-void collectTabStops(Container& container, std::vector<Control*>& stops) {
-    for (Control* child : container.tabList()) {
-        if (!child->visible() || !child->enabled()) continue;
-        if (auto* group = dynamic_cast<RadioGroup*>(child); group && group->items().empty()) continue;
-        if (child->tabStop()) stops.push_back(child);
-        else if (auto* inner = dynamic_cast<Container*>(child)) collectTabStops(*inner, stops);
-    }
-}
-
 void forEachPeer(Container& container, const std::function<void(WindowPeer&)>& action) {
     for (Control* child : container.children()) {
         if (child->peer()) action(*static_cast<WindowPeer*>(child->peer()));
@@ -220,8 +211,7 @@ void FormPeer::applyHintHidePause() {
 }
 
 void FormPeer::tab(bool backward) {
-    std::vector<Control*> stops;
-    collectTabStops(form_, stops);
+    const std::vector<Control*> stops = form_.tabStops();
     if (stops.empty()) return;
     const auto it = std::find(stops.begin(), stops.end(), form_.activeControl());
     Control* next;

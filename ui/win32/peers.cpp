@@ -6,182 +6,13 @@
 
 #include "platform/win32/text.h"
 #include "ui/application.h"
+#include "ui/win32/radio_group_peer.h"
 #include "ui/win32/window_names.h"
 
 namespace ui::win32 {
 
 using platform::win32::toUtf8;
 using platform::win32::toWide;
-
-// ---------------------------------------------------------------------------------------------
-// WindowPeer
-
-WindowPeer::WindowPeer(Win32Toolkit& toolkit, Control& control) : toolkit_(toolkit), control_(control) {}
-
-WindowPeer::~WindowPeer() { destroyWindow(); }
-
-void WindowPeer::create() {
-    const WindowClass kind = windowClass();
-    HWND parent = parentWindow();
-    DWORD style = kind.style;
-    HMENU id = nullptr;
-    if (parent) {
-        style |= WS_CHILD | WS_CLIPSIBLINGS;
-        id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId()));
-    }
-    // A form placed by the system takes the place Windows gives new windows.
-    const bool systemPlaced = control_.kind() == ControlKind::Form &&
-                              static_cast<Form&>(control_).position() == FormPosition::Default;
-    const int x = systemPlaced ? CW_USEDEFAULT : 0;
-    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, x, 0, 0, 0, parent, id, toolkit_.instance(), this);
-    if (!hwnd_) return;
-    toolkit_.attach(hwnd_, this);
-    setWindowName(hwnd_, control_.name());
-    windowCreated();
-    for (Change what : {Change::Font, Change::Style, Change::Caption, Change::Text, Change::Items, Change::ItemIndex,
-                        Change::Checked, Change::Picture, Change::Progress, Change::Color, Change::Bounds, Change::Hint,
-                        Change::TabOrder, Change::Enabled, Change::Visible})
-        update(what);
-    if (Container* parentControl = control_.parent()) restack(*parentControl, this);
-}
-
-void WindowPeer::destroyWindow() {
-    if (!hwnd_) return;
-    if (FormPeer* form = formPeer(); form && form != this) form->setTool(hwnd_, "");
-    toolkit_.detach(hwnd_);
-    releaseWindowName(hwnd_);
-    DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-}
-
-void WindowPeer::recreate() {
-    const bool hadFocus = hwnd_ && GetFocus() == hwnd_;
-    destroyWindow();
-    create();
-    if (hadFocus && hwnd_) SetFocus(hwnd_);
-}
-
-void WindowPeer::changed(Change what) {
-    if (hwnd_) update(what);
-}
-
-void WindowPeer::update(Change what) {
-    switch (what) {
-    case Change::Bounds:
-        applyBounds();
-        break;
-    case Change::Visible:
-        ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
-        if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
-            form->contentChanged();
-        break;
-    case Change::Enabled:
-        EnableWindow(hwnd_, control_.enabled());
-        break;
-    case Change::Font:
-        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
-        break;
-    case Change::Color:
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        break;
-    case Change::Hint:
-        if (FormPeer* form = formPeer(); form && form != this)
-            form->setTool(hwnd_, control_.showHint() ? control_.hint() : std::string());
-        break;
-    case Change::TabOrder:
-        setStyleBits(WS_TABSTOP, control_.tabStop() ? WS_TABSTOP : 0);
-        if (Container* parent = control_.parent()) restack(*parent);
-        break;
-    default:
-        break;
-    }
-}
-
-void WindowPeer::applyBounds() {
-    int top = px(control_.top());
-    FormPeer* form = formPeer();
-    const bool onForm = form && form != this && control_.parent() == &control_.form();
-    if (onForm) top -= form->scrollOffset();
-    SetWindowPos(hwnd_, nullptr, px(control_.left()), top, px(control_.width()), px(control_.height()),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    if (onForm) form->contentChanged();
-}
-
-void WindowPeer::dpiChanged() {
-    update(Change::Font);
-    update(Change::Bounds);
-}
-
-void WindowPeer::setFocus() {
-    if (hwnd_) SetFocus(hwnd_);
-}
-
-void WindowPeer::bringToFront() {
-    if (Container* parent = control_.parent()) restack(*parent);
-}
-
-void WindowPeer::repaint() {
-    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-platform::WindowHandle WindowPeer::handle() const { return reinterpret_cast<platform::WindowHandle>(hwnd_); }
-
-int WindowPeer::dpi() const {
-    const FormPeer* form = formPeer();
-    return form ? form->dpi() : screenDpi();
-}
-
-bool WindowPeer::reflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
-HWND WindowPeer::parentWindow() const {
-    Container* parent = control_.parent();
-    return parent && parent->peer() ? static_cast<WindowPeer*>(parent->peer())->hwnd() : nullptr;
-}
-
-FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
-
-void WindowPeer::deliver(const std::function<void()>& event) const { control_.form().application().userInput(event); }
-
-void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
-
-std::string WindowPeer::text() const {
-    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
-    const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
-    return toUtf8(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max(length, 0))));
-}
-
-void WindowPeer::setStyleBits(DWORD mask, DWORD bits) {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-    const DWORD next = (style & ~mask) | bits;
-    if (next != style) SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(next));
-}
-
-LRESULT WindowPeer::paintColors(HDC dc, Color background, Color text) const {
-    SetTextColor(dc, toColorRef(text));
-    SetBkColor(dc, toColorRef(background));
-    return reinterpret_cast<LRESULT>(toolkit_.brush(background));
-}
-
-void restack(Container& container, const WindowPeer* pending) {
-    std::vector<HWND> order;
-    auto windowOf = [pending](Control* c) -> HWND {
-        if (pending && c == &pending->control()) return pending->hwnd();
-        return c->peer() ? static_cast<WindowPeer*>(c->peer())->hwnd() : nullptr;
-    };
-    const auto& children = container.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->tabOrder() < 0) order.push_back(windowOf(*it));
-    for (Control* c : container.tabList())
-        if (!dynamic_cast<Container*>(c)) order.push_back(windowOf(c));
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (dynamic_cast<Container*>(*it)) order.push_back(windowOf(*it));
-    HWND after = HWND_TOP;
-    for (HWND window : order) {
-        if (!window) continue;
-        SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        after = window;
-    }
-}
 
 namespace {
 
@@ -352,7 +183,7 @@ public:
     ComboBoxPeer(Win32Toolkit& toolkit, ComboBox& combo) : WindowPeer(toolkit, combo), combo_(combo) {}
 
     bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
-        if (message != WM_COMMAND || pushing_) return false;
+        if (message != WM_COMMAND) return false;
         if (HIWORD(wParam) == CBN_SELCHANGE) {
             const int index = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
             deliver([this, index] { combo_.peerSelected(index); });
@@ -374,13 +205,6 @@ protected:
     }
 
     void update(Change what) override {
-        // What the program puts into the box is no input of the user's.
-        pushing_ = true;
-        push(what);
-        pushing_ = false;
-    }
-
-    void push(Change what) {
         switch (what) {
         case Change::Style:
             if (combo_.style() != createdStyle_) {
@@ -394,7 +218,7 @@ protected:
             SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
             for (const std::string& item : combo_.items())
                 SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
-            push(Change::ItemIndex);
+            update(Change::ItemIndex);
             break;
         case Change::ItemIndex:
         case Change::Text:
@@ -414,180 +238,13 @@ protected:
     void applyBounds() override {
         const int itemHeight = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0));
         const int rows = std::max(1, combo_.dropDownCount());
-        SetWindowPos(hwnd_, nullptr, px(combo_.left()), px(combo_.top()) - formOffset(), px(combo_.width()),
-                     px(combo_.height()) + rows * std::max(itemHeight, 1) + 2,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        if (FormPeer* form = formPeer(); form && combo_.parent() == &combo_.form()) form->contentChanged();
+        place(px(combo_.left()), px(combo_.top()), px(combo_.width()),
+              px(combo_.height()) + rows * std::max(itemHeight, 1) + 2);
     }
 
 private:
-    int formOffset() const {
-        FormPeer* form = formPeer();
-        return form && combo_.parent() == &combo_.form() ? form->scrollOffset() : 0;
-    }
-
     ComboBox& combo_;
     mutable ComboStyle createdStyle_ = ComboStyle::DropDown;
-    bool pushing_ = false;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Radio group: a group box whose radio buttons are its own children, laid out in columns.
-
-class RadioGroupPeer final : public WindowPeer {
-public:
-    RadioGroupPeer(Win32Toolkit& toolkit, RadioGroup& group) : WindowPeer(toolkit, group), group_(group) {}
-
-    ~RadioGroupPeer() override {
-        destroyButtons();
-        destroyWindow();
-    }
-
-    bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
-        if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) return false;
-        result = paintColors(reinterpret_cast<HDC>(wParam), group_.color(), group_.font().color);
-        return true;
-    }
-
-    void setFocus() override {
-        if (!hwnd_) return;
-        const int index = group_.itemIndex();
-        if (index >= 0 && index < static_cast<int>(buttons_.size())) SetFocus(buttons_[index]);
-        else if (!buttons_.empty()) SetFocus(buttons_.front());
-    }
-
-protected:
-    WindowClass windowClass() const override { return {L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT}; }
-
-    void windowCreated() override {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        original_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RadioGroupPeer::groupProc)));
-    }
-
-    void update(Change what) override {
-        switch (what) {
-        case Change::Caption:
-            setText(group_.caption());
-            break;
-        case Change::Items:
-            makeButtons();
-            break;
-        case Change::ItemIndex:
-            for (std::size_t i = 0; i < buttons_.size(); ++i)
-                SendMessageW(buttons_[i], BM_SETCHECK,
-                             static_cast<int>(i) == group_.itemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
-        case Change::Font:
-            WindowPeer::update(what);
-            for (HWND button : buttons_)
-                SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(group_.font(), dpi())), TRUE);
-            arrange();
-            break;
-        case Change::Bounds:
-            WindowPeer::update(what);
-            arrange();
-            break;
-        case Change::Enabled:
-            WindowPeer::update(what);
-            for (HWND button : buttons_) EnableWindow(button, group_.enabled());
-            break;
-        case Change::Color:
-            WindowPeer::update(what);
-            for (HWND button : buttons_) InvalidateRect(button, nullptr, TRUE);
-            break;
-        default:
-            WindowPeer::update(what);
-        }
-    }
-
-private:
-    static LRESULT CALLBACK groupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<RadioGroupPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        switch (message) {
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                self->itemClicked(reinterpret_cast<HWND>(lParam));
-                return 0;
-            }
-            break;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            return self->paintColors(reinterpret_cast<HDC>(wParam), self->group_.color(), self->group_.font().color);
-        case WM_ERASEBKGND: {
-            // The group box draws only its frame; its inside is ours to fill.
-            RECT rect;
-            GetClientRect(window, &rect);
-            FillRect(reinterpret_cast<HDC>(wParam), &rect, self->toolkit_.brush(self->group_.color()));
-            return 1;
-        }
-        default:
-            break;
-        }
-        return CallWindowProcW(self->original_, window, message, wParam, lParam);
-    }
-
-    void itemClicked(HWND button) {
-        const auto it = std::find(buttons_.begin(), buttons_.end(), button);
-        if (it == buttons_.end() || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED) return;
-        const int index = static_cast<int>(it - buttons_.begin());
-        deliver([this, index] { group_.peerSelected(index); });
-    }
-
-    void destroyButtons() {
-        for (HWND button : buttons_) {
-            releaseWindowName(button);
-            DestroyWindow(button);
-        }
-        buttons_.clear();
-    }
-
-    void makeButtons() {
-        destroyButtons();
-        const HFONT font = toolkit_.font(group_.font(), dpi());
-        for (std::size_t i = 0; i < group_.items().size(); ++i) {
-            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (group_.wordWrap() ? BS_MULTILINE : 0) |
-                                (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-            HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, 0, 0, 0, 0, hwnd_,
-                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId())),
-                                          toolkit_.instance(), nullptr);
-            if (!button) continue;
-            setWindowName(button, group_.itemName(static_cast<int>(i)));
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            EnableWindow(button, group_.enabled());
-            buttons_.push_back(button);
-        }
-        arrange();
-        update(Change::ItemIndex);
-    }
-
-    // Items fill the columns top to bottom, below the caption line, sharing the height evenly.
-    void arrange() {
-        if (buttons_.empty()) return;
-        HDC dc = GetDC(hwnd_);
-        const HGDIOBJ old = SelectObject(dc, toolkit_.font(group_.font(), dpi()));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd_, dc);
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        const int count = static_cast<int>(buttons_.size());
-        const int columns = std::max(1, group_.columns());
-        const int perColumn = (count + columns - 1) / columns;
-        const int buttonWidth = (client.right - px(10)) / columns;
-        const int room = client.bottom - metrics.tmHeight - px(5);
-        const int buttonHeight = std::max(room / perColumn, 1);
-        const int topMargin = metrics.tmHeight + 1 + (room % perColumn) / 2;
-        for (int i = 0; i < count; ++i) {
-            SetWindowPos(buttons_[i], nullptr, (i / perColumn) * buttonWidth + px(8), (i % perColumn) * buttonHeight + topMargin,
-                         std::max(buttonWidth, 1), buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-
-    RadioGroup& group_;
-    WNDPROC original_ = nullptr;
-    std::vector<HWND> buttons_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -803,7 +460,7 @@ std::unique_ptr<WindowPeer> makeControlPeer(Win32Toolkit& toolkit, Control& cont
     case ControlKind::ComboBox:
         return std::make_unique<ComboBoxPeer>(toolkit, static_cast<ComboBox&>(control));
     case ControlKind::RadioGroup:
-        return std::make_unique<RadioGroupPeer>(toolkit, static_cast<RadioGroup&>(control));
+        return makeRadioGroupPeer(toolkit, static_cast<RadioGroup&>(control));
     case ControlKind::CheckBox:
         return std::make_unique<CheckPeer>(toolkit, static_cast<CheckBox&>(control), BS_AUTOCHECKBOX);
     case ControlKind::RadioButton:

@@ -1,0 +1,209 @@
+#include "ui/win32/window_peer.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/text.h"
+#include "ui/application.h"
+#include "ui/win32/peers.h"
+#include "ui/win32/window_names.h"
+
+namespace ui::win32 {
+
+using platform::win32::toUtf8;
+using platform::win32::toWide;
+
+WindowPeer::WindowPeer(Win32Toolkit& toolkit, Control& control) : toolkit_(toolkit), control_(control) {}
+
+WindowPeer::~WindowPeer() { destroyWindow(); }
+
+void WindowPeer::create() {
+    const WindowClass kind = windowClass();
+    HWND parent = parentWindow();
+    DWORD style = kind.style;
+    HMENU id = nullptr;
+    if (parent) {
+        style |= WS_CHILD | WS_CLIPSIBLINGS;
+        id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId()));
+    }
+    // A form placed by the system takes the place Windows gives new windows.
+    const bool systemPlaced = control_.kind() == ControlKind::Form &&
+                              static_cast<Form&>(control_).position() == FormPosition::Default;
+    const int x = systemPlaced ? CW_USEDEFAULT : 0;
+    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, x, 0, 0, 0, parent, id, toolkit_.instance(), this);
+    if (!hwnd_) return;
+    toolkit_.attach(hwnd_, this);
+    setWindowName(hwnd_, control_.name());
+    windowCreated();
+    pushing_ = true;
+    for (Change what : {Change::Font, Change::Style, Change::Caption, Change::Text, Change::Items, Change::ItemIndex,
+                        Change::Checked, Change::Picture, Change::Progress, Change::Color, Change::Bounds, Change::Hint,
+                        Change::TabOrder, Change::Enabled, Change::Visible})
+        update(what);
+    pushing_ = false;
+    if (Container* parentControl = control_.parent()) restack(*parentControl, this);
+}
+
+void WindowPeer::destroyWindow() {
+    if (!hwnd_) return;
+    if (subclassed_) RemoveWindowSubclass(hwnd_, &WindowPeer::subclassProc, 0);
+    subclassed_ = false;
+    if (FormPeer* form = formPeer(); form && form != this) form->setTool(hwnd_, "");
+    toolkit_.detach(hwnd_);
+    releaseWindowName(hwnd_);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+void WindowPeer::recreate() {
+    const bool hadFocus = hwnd_ && GetFocus() == hwnd_;
+    destroyWindow();
+    create();
+    if (hadFocus && hwnd_) SetFocus(hwnd_);
+}
+
+void WindowPeer::changed(Change what) {
+    if (!hwnd_) return;
+    const bool outer = !pushing_;
+    pushing_ = true;
+    update(what);
+    if (outer) pushing_ = false;
+}
+
+void WindowPeer::update(Change what) {
+    switch (what) {
+    case Change::Bounds:
+        applyBounds();
+        break;
+    case Change::Visible:
+        ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
+        if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
+            form->contentChanged();
+        break;
+    case Change::Enabled:
+        EnableWindow(hwnd_, control_.enabled());
+        break;
+    case Change::Font:
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
+        break;
+    case Change::Color:
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        break;
+    case Change::Hint:
+        if (FormPeer* form = formPeer(); form && form != this)
+            form->setTool(hwnd_, control_.showHint() ? control_.hint() : std::string());
+        break;
+    case Change::TabOrder:
+        setStyleBits(WS_TABSTOP, control_.tabStop() ? WS_TABSTOP : 0);
+        if (Container* parent = control_.parent()) restack(*parent);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowPeer::applyBounds() { place(px(control_.left()), px(control_.top()), px(control_.width()), px(control_.height())); }
+
+void WindowPeer::place(int left, int top, int width, int height) {
+    FormPeer* form = formPeer();
+    const bool onForm = form && form != this && control_.parent() == &control_.form();
+    if (onForm) top -= form->scrollOffset();
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (onForm) form->contentChanged();
+}
+
+void WindowPeer::subclass() {
+    subclassed_ = SetWindowSubclass(hwnd_, &WindowPeer::subclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+bool WindowPeer::subclassed(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+LRESULT CALLBACK WindowPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self) {
+    LRESULT result = 0;
+    if (reinterpret_cast<WindowPeer*>(self)->subclassed(message, wParam, lParam, result)) return result;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void WindowPeer::dpiChanged() {
+    update(Change::Font);
+    update(Change::Bounds);
+}
+
+void WindowPeer::setFocus() {
+    if (hwnd_) SetFocus(hwnd_);
+}
+
+void WindowPeer::bringToFront() {
+    if (Container* parent = control_.parent()) restack(*parent);
+    // Stacked pictures: the one brought up shows now, not at the next idle paint.
+    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void WindowPeer::repaint() {
+    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+platform::WindowHandle WindowPeer::handle() const { return reinterpret_cast<platform::WindowHandle>(hwnd_); }
+
+int WindowPeer::dpi() const {
+    const FormPeer* form = formPeer();
+    return form ? form->dpi() : screenDpi();
+}
+
+bool WindowPeer::reflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+HWND WindowPeer::parentWindow() const {
+    Container* parent = control_.parent();
+    return parent && parent->peer() ? static_cast<WindowPeer*>(parent->peer())->hwnd() : nullptr;
+}
+
+FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
+
+void WindowPeer::deliver(const std::function<void()>& event) const {
+    if (!pushing_) control_.form().application().userInput(event);
+}
+
+void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
+
+std::string WindowPeer::text() const {
+    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
+    return toUtf8(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max(length, 0))));
+}
+
+void WindowPeer::setStyleBits(DWORD mask, DWORD bits) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+    const DWORD next = (style & ~mask) | bits;
+    if (next != style) SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(next));
+}
+
+LRESULT WindowPeer::paintColors(HDC dc, Color background, Color text) const {
+    SetTextColor(dc, toColorRef(text));
+    SetBkColor(dc, toColorRef(background));
+    return reinterpret_cast<LRESULT>(toolkit_.brush(background));
+}
+
+void restack(Container& container, const WindowPeer* pending) {
+    std::vector<HWND> order;
+    auto windowOf = [pending](Control* c) -> HWND {
+        if (pending && c == &pending->control()) return pending->hwnd();
+        return c->peer() ? static_cast<WindowPeer*>(c->peer())->hwnd() : nullptr;
+    };
+    const auto& children = container.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->tabOrder() < 0) order.push_back(windowOf(*it));
+    for (Control* c : container.tabList())
+        if (!dynamic_cast<Container*>(c)) order.push_back(windowOf(c));
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (dynamic_cast<Container*>(*it)) order.push_back(windowOf(*it));
+    HWND after = HWND_TOP;
+    for (HWND window : order) {
+        if (!window) continue;
+        SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        after = window;
+    }
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,100 @@
+#pragma once
+// The base of every native peer: one HWND of a standard class mirroring one control. Internal to
+// ui/win32.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/control.h"
+#include "ui/peer.h"
+#include "ui/types.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/toolkit.h"
+
+namespace ui::win32 {
+
+class FormPeer;
+
+// One native window mirroring one control.
+class WindowPeer : public Peer {
+public:
+    WindowPeer(Win32Toolkit& toolkit, Control& control);
+    ~WindowPeer() override;
+    WindowPeer(const WindowPeer&) = delete;
+    WindowPeer& operator=(const WindowPeer&) = delete;
+
+    // Makes the window and pushes the whole state into it; called once, right after construction.
+    void create();
+
+    void changed(Change what) override;
+    void setFocus() override;
+    void bringToFront() override;
+    void repaint() override;
+    platform::WindowHandle handle() const override;
+
+    HWND hwnd() const { return hwnd_; }
+    Control& control() const { return control_; }
+    virtual int dpi() const;
+    int px(int value) const { return scale(value, dpi()); }
+
+    // A message about this window that its parent passed on (WM_COMMAND, WM_CTLCOLOR*, ...).
+    virtual bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Pushes what depends on the DPI again (fonts, places), after the window moved to another monitor.
+    virtual void dpiChanged();
+
+protected:
+    struct WindowClass {
+        const wchar_t* name;
+        DWORD style;
+        DWORD exStyle;
+    };
+    virtual WindowClass windowClass() const = 0;
+    // Runs once the window exists, before any state is pushed into it.
+    virtual void windowCreated() {}
+    // Pushes one part of the state; kinds handle theirs and pass the rest on to this one.
+    virtual void update(Change what);
+    virtual void applyBounds();
+    HWND parentWindow() const;
+    FormPeer* formPeer() const;
+    // Runs code on behalf of the user's input: through the application's error trap; not at all
+    // while a handler of the program is still running, nor for a change the program itself is
+    // pushing into the window (the window reports those as if the user made them).
+    void deliver(const std::function<void()>& event) const;
+    bool pushing() const { return pushing_; }
+    // Places the window in pixels of its parent's client area; a child of the form moves with
+    // the form's scroll position.
+    void place(int left, int top, int width, int height);
+    // Routes the window's own messages through subclassed() first (SetWindowSubclass).
+    void subclass();
+    // A message to the subclassed window; true when handled, with the result set.
+    virtual bool subclassed(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void setText(const std::string& text);
+    std::string text() const;
+    void setStyleBits(DWORD mask, DWORD bits);
+    // Answers WM_CTLCOLORSTATIC / WM_CTLCOLORBTN with these colours.
+    LRESULT paintColors(HDC dc, Color background, Color text) const;
+    // Remakes the window, for a style the class reads only at creation.
+    void recreate();
+    // Kinds with a window procedure of their own call this in their destructor, so the window's
+    // last messages still find the whole peer.
+    void destroyWindow();
+
+    Win32Toolkit& toolkit_;
+    Control& control_;
+    HWND hwnd_ = nullptr;
+
+private:
+    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
+    bool pushing_ = false;
+    bool subclassed_ = false;
+};
+
+// Puts the windows of a container's children into their drawing order: pictures and labels on top
+// (newest first), then the other controls in tab order, then panels (newest first) at the bottom,
+// so that panels lying over each other show the newer one, as the designer laid them out.
+// `pending` is a peer whose control does not hold it yet (the one being created).
+void restack(Container& container, const WindowPeer* pending = nullptr);
+
+}  // namespace ui::win32
