@@ -527,6 +527,10 @@ TEST_F(WindowLayerTest, AutoScrollShowsAScrollBarOnlyWhileTheContentIsTaller) {
     EXPECT_FALSE(style());
     form->OkBtn.setTop(500);
     EXPECT_TRUE(style());
+    form->setAutoScroll(false);
+    EXPECT_FALSE(style()) << "switched off at run time";
+    form->setAutoScroll(true);
+    EXPECT_TRUE(style());
     form->OkBtn.setTop(260);
     EXPECT_FALSE(style());
 }
