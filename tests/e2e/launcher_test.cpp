@@ -230,7 +230,7 @@ TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     HWND window = mainWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program->noMessageBoxFor(500ms));
-    EXPECT_EQ(readBytes(local("credentials.exe")), credentialsExe);
+    EXPECT_TRUE(readBytes(local("credentials.exe")) == credentialsExe) << "the genuine tool was not fetched";
     EXPECT_FALSE(fetched("notes.txt")) << "a genuine tool is never fetched again";
     click(findControl(window, "ToolButton0"));
     HWND box = nullptr;
