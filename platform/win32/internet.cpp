@@ -133,6 +133,10 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
     if (object.empty()) {
         object = L"/";
     }
+    // A request line cannot carry a blank; a tool's file name may.
+    for (std::size_t at = object.find(L' '); at != std::wstring::npos; at = object.find(L' ', at)) {
+        object.replace(at, 1, L"%20");
+    }
     if (parts.nScheme == INTERNET_SCHEME_HTTPS) {
         flags |= INTERNET_FLAG_SECURE;
     }

@@ -142,6 +142,17 @@ TEST_F(InternetTest, HeadSendsTheProbeHeaders) {
     EXPECT_EQ(requests[0].accept, "text/html, */*");
 }
 
+TEST_F(InternetTest, ABlankInThePathIsSentEscaped) {
+    server_.serve("/serverlist/my%20tool.exe", "tool");
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto stream = session->openUrl(server_.url("/serverlist/my tool.exe"));
+    ASSERT_NE(stream, nullptr) << internet_.lastError();
+    std::string body;
+    readAll(*stream, body);
+    EXPECT_EQ(body, "tool");
+}
+
 TEST_F(InternetTest, ABodyShorterThanAnnouncedEndsInAFailedRead) {
     server_.serveTruncated("/serverlist/updater.txt", std::string(44, 'm'), 24);
     const auto session = internet_.open("ZelvoAgent");
