@@ -64,8 +64,9 @@ using InternetHandle = std::unique_ptr<void, InternetCloser>;
 
 std::string failure(const std::string& what, DWORD code) { return what + " failed with error " + std::to_string(code); }
 
-// Windows applies the time-outs of the root handle to its children; Wine reads them only from the
-// connection and request handles. Set on every handle, they hold on both.
+// Windows hands the root handle's time-outs down to its children; Wine does not (a request to a
+// silent server set up that way waits for minutes). Set on every handle, they hold on both, which
+// is also why requests are not made with InternetOpenUrl, whose handles cannot be reached.
 void setTimeouts(const WinInetApi& api, HINTERNET handle, unsigned timeoutMs) {
     DWORD value = timeoutMs;
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
