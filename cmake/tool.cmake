@@ -1,7 +1,8 @@
 # zelvo_add_tool(<name> DESCRIPTION <text> FORM_SOURCES <files...> [ICON <file.ico>] [RESOURCES <rc files...>])
 # The form is a library of its own, so the native tests can drive it with fakes; on Windows the
 # program adds main.cpp, the application manifest, the window icon (assets/app.ico unless the tool
-# has its own), the pictures and a version resource.
+# has its own), the pictures and a version resource, and registers itself in the global property
+# ZELVO_TOOLS.
 function(zelvo_add_tool name)
   cmake_parse_arguments(ARG "" "DESCRIPTION;ICON" "FORM_SOURCES;RESOURCES" ${ARGN})
   add_library(${name}_form STATIC ${ARG_FORM_SOURCES})
@@ -30,4 +31,56 @@ function(zelvo_add_tool name)
     target_link_libraries(${name} PRIVATE ${name}_form zelvo_ui_win32 zelvo_platform_win32)
     set_property(GLOBAL APPEND PROPERTY ZELVO_TOOLS ${name})
   endif()
+endfunction()
+
+# The programs the launcher fetches. A folder of one of them in the tree must build it.
+set(ZELVO_FETCHED_PROGRAMS installer tweaker switcher dnshelper credentials)
+
+# zelvo_after_all_tools(<command> [<args>...])
+# Calls the command at the end of the top-level configure, when every tool folder, whatever its
+# place among the add_subdirectory lines, has registered its program. The arguments are taken now.
+function(zelvo_after_all_tools command)
+  set(call "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL ${command}")
+  foreach(arg IN LISTS ARGN)
+    string(APPEND call " \"${arg}\"")
+  endforeach()
+  cmake_language(EVAL CODE "${call})")
+endfunction()
+
+# The registered programs, less the launcher. Stops the configure when a program of the suite has
+# its folder in the tree but did not register: the launcher would never trust it.
+function(zelvo_fetched_tools out)
+  get_property(tools GLOBAL PROPERTY ZELVO_TOOLS)
+  list(REMOVE_ITEM tools launcher)
+  foreach(program IN LISTS ZELVO_FETCHED_PROGRAMS)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${program}/CMakeLists.txt" AND NOT program IN_LIST tools)
+      message(FATAL_ERROR "${program}/ is in the tree but builds no program: check that ${program} "
+                          "is in the tool list of the top CMakeLists.txt and that it calls zelvo_add_tool(${program} ...).")
+    endif()
+  endforeach()
+  set(${out} ${tools} PARENT_SCOPE)
+endfunction()
+
+# Deferred by the launcher: the header of the SHA-256 of every fetched tool this build makes,
+# generated after those programs are linked, and made before the launcher is compiled.
+function(zelvo_generate_tool_digests launcher header)
+  zelvo_fetched_tools(tools)
+  set(tool_files "")
+  foreach(tool IN LISTS tools)
+    list(APPEND tool_files "$<TARGET_FILE:${tool}>")
+  endforeach()
+  add_custom_command(
+    OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${header}" "-DFILES=${tool_files}" -P ${PROJECT_SOURCE_DIR}/cmake/tool_digests.cmake
+    DEPENDS ${tools} ${PROJECT_SOURCE_DIR}/cmake/tool_digests.cmake
+    COMMENT "Digests of the tools the launcher may fetch"
+    VERBATIM)
+  add_custom_target(${launcher}_tool_digests DEPENDS ${header})
+  add_dependencies(${launcher} ${launcher}_tool_digests)
+endfunction()
+
+# Deferred by test programs that start every tool.
+function(zelvo_depend_on_all_tools target)
+  get_property(tools GLOBAL PROPERTY ZELVO_TOOLS)
+  add_dependencies(${target} ${tools})
 endfunction()

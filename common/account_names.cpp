@@ -4,14 +4,20 @@
 
 namespace common {
 
+// Cut at every space, trim each piece, join the pieces: one pass over the text, so that a pasted
+// page of text cannot freeze the window.
 std::string RemoveBlanks(const std::string& text) {
     std::string result;
-    std::string rest = text;
-    for (auto space = rest.find(' '); space != std::string::npos; space = rest.find(' ')) {
-        result = Trim(result + rest.substr(0, space + 1));
-        rest = Trim(rest.substr(space + 1));
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t space = text.find(' ', start);
+        const std::size_t end = space == std::string::npos ? text.size() : space;
+        result += Trim(text.substr(start, end - start));
+        if (space == std::string::npos) {
+            return result;
+        }
+        start = space + 1;
     }
-    return Trim(result + rest);
 }
 
 namespace {

@@ -1,29 +1,42 @@
 #include "common/authenticity.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "platform/errors.h"
 
 namespace common {
 
-bool IsAuthentic(platform::Files& files, const std::string& path, const std::string& fileName,
-                 std::span<const settings::Digest> digests) {
-    if (fileName.empty()) {
-        return false;
-    }
-    for (const settings::Digest& digest : digests) {
-        if (digest.sha256.empty() || !EqualsIgnoringAsciiCase(digest.fileName, fileName)) {
-            continue;
-        }
-        if (!files.exists(path)) {
-            return false;
-        }
-        try {
-            return EqualsIgnoringAsciiCase(files.sha256(path), digest.sha256);
-        } catch (const platform::IoError&) {
-            return false;
-        }
-    }
+namespace {
+
+bool Refuse(platform::Services& s, const std::string& path, const std::string& reason) {
+    s.system.trace("Digest check failed: " + path + ": " + reason);
     return false;
+}
+
+}  // namespace
+
+bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
+                 std::span<const settings::Digest> digests) {
+    const auto digest = std::find_if(digests.begin(), digests.end(), [&fileName](const settings::Digest& d) {
+        return !fileName.empty() && !d.sha256.empty() && EqualsIgnoringAsciiCase(d.fileName, fileName);
+    });
+    if (digest == digests.end()) {
+        return Refuse(s, path, "no digest for the name \"" + fileName + "\"");
+    }
+    if (!s.files.exists(path)) {
+        return Refuse(s, path, "the file is missing");
+    }
+    std::string actual;
+    try {
+        actual = s.files.sha256(path);
+    } catch (const platform::IoError& error) {
+        return Refuse(s, path, error.what());
+    }
+    if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) {
+        return Refuse(s, path, "its SHA-256 is " + actual);
+    }
+    return true;
 }
 
 }  // namespace common

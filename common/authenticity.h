@@ -2,7 +2,7 @@
 #include <span>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/services.h"
 #include "zelvo_settings.h"
 
 namespace common {
@@ -10,7 +10,8 @@ namespace common {
 // True only when the digest table has an entry for fileName (ASCII letters compared without
 // regard to case) and the SHA-256 of the file at path equals it (hex compared without regard to
 // case). A name without an entry, a missing file or one that cannot be read is not authentic.
-bool IsAuthentic(platform::Files& files, const std::string& path, const std::string& fileName,
+// Every failed check leaves one trace line naming the file and the reason.
+bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
                  std::span<const settings::Digest> digests = settings::Digests);
 
 }  // namespace common

@@ -34,7 +34,11 @@ bool DownloadToFile(platform::Services& s, const std::string& url, const std::st
         }
         file->write(buffer.data(), *count);
     }
-    return session && stream && !readFailed;
+    const bool fetched = session && stream && !readFailed;
+    if (!fetched) {
+        s.system.trace("Download failed: " + url + " -> " + localPath + ": " + s.internet.lastError());
+    }
+    return fetched;
 }
 
 }  // namespace common

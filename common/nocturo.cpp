@@ -16,15 +16,24 @@ bool NocturoFilesPresent(platform::Services& s, const std::string& StartFolder) 
     return true;
 }
 
-bool ActivateNocturo(platform::Services& s, const std::string& StartFolder, const std::string& BinDir,
-                     std::span<const settings::Digest> digests) {
+bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
+                         std::span<const settings::Digest> digests) {
     std::string prefix(NocturoPrefix(s.system.isWow64()));
     for (std::string_view name : NocturoFileNames) {
         std::string sourceName = prefix + std::string(name);
-        if (!IsAuthentic(s.files, StartFolder + "\\" + sourceName, sourceName, digests)) {
+        if (!IsAuthentic(s, StartFolder + "\\" + sourceName, sourceName, digests)) {
             return false;
         }
     }
+    return true;
+}
+
+bool ActivateNocturo(platform::Services& s, const std::string& StartFolder, const std::string& BinDir,
+                     std::span<const settings::Digest> digests) {
+    if (!NocturoFilesGenuine(s, StartFolder, digests)) {
+        return false;
+    }
+    std::string prefix(NocturoPrefix(s.system.isWow64()));
     for (std::string_view name : NocturoFileNames) {
         std::string target = BinDir + "\\" + std::string(name);
         if (s.files.exists(target)) {

@@ -13,21 +13,26 @@ bool ReadOpenVpnValue(platform::Registry& registry, platform::RegistryView view,
     return true;
 }
 
-bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
-    ConfigDir = std::string(OpenVpnKey);
-    if (s.system.isWow64()) {
-        ReadOpenVpnValue(s.registry, platform::RegistryView::Wide64, platform::RegistryAccess::Read,
-                         false, ConfigDirValue, ConfigDir);
-    }
-    if (ConfigDir == OpenVpnKey) {
-        ReadOpenVpnValue(s.registry, platform::RegistryView::Default, platform::RegistryAccess::All,
-                         false, ConfigDirValue, ConfigDir);
-    }
-    if (ConfigDir == OpenVpnKey) {
-        s.prompts.info(std::string(OpenVpnMissingMessage));
+bool ReadConfigDirIn(platform::Registry& registry, platform::RegistryView view, platform::RegistryAccess access,
+                     std::string& ConfigDir) {
+    std::string value;
+    if (!ReadOpenVpnValue(registry, view, access, false, ConfigDirValue, value) || value.empty()) {
         return false;
     }
+    ConfigDir = value;
     return true;
+}
+
+bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
+    ConfigDir = std::string(OpenVpnKey);
+    const bool found =
+        (s.system.isWow64() &&
+         ReadConfigDirIn(s.registry, platform::RegistryView::Wide64, platform::RegistryAccess::Read, ConfigDir)) ||
+        ReadConfigDirIn(s.registry, platform::RegistryView::Default, platform::RegistryAccess::All, ConfigDir);
+    if (!found) {
+        s.prompts.info(std::string(OpenVpnMissingMessage));
+    }
+    return found;
 }
 
 std::string InstallDir(const std::string& ConfigDir) {

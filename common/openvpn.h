@@ -22,10 +22,18 @@ bool ReadOpenVpnValue(platform::Registry& registry, platform::RegistryView view,
                       platform::RegistryAccess access, bool create, std::string_view name,
                       std::string& value);
 
+// Reads config_dir from OpenVPN's key in one view, opened with `access` and never created. True,
+// with ConfigDir set, only when the value holds a folder: a key without config_dir, or with an
+// empty one, counts as not found in that view and leaves ConfigDir untouched (an empty ConfigDir
+// would put files at the root of the drive). Every lookup of the configuration folder uses this.
+// Throws platform::RegistryError when the value exists but is not a string.
+bool ReadConfigDirIn(platform::Registry& registry, platform::RegistryView view, platform::RegistryAccess access,
+                     std::string& ConfigDir);
+
 // Sets ConfigDir from config_dir: the 64-bit view first on 64-bit Windows (read-only), then the
-// default view (full access, no creation). A key without the value counts as found with an empty
-// ConfigDir. When neither view has the key: the information box and false, and the caller ends
-// the application.
+// default view (full access, no creation), each by ReadConfigDirIn. When neither view gives a
+// folder: ConfigDir keeps the key path, the information box shows, the result is false and the
+// caller ends the application.
 bool ReadConfigDir(platform::Services& s, std::string& ConfigDir);
 
 // ConfigDir cut just before its first "config" (case-sensitive), so the trailing backslash stays;

@@ -23,6 +23,10 @@ std::vector<std::string> ServerEntries(const std::vector<std::string>& ServerLin
 
 std::string LookupAddress(const std::vector<std::string>& ServerLines, const std::string& entry) {
     std::string address;
+    // An empty entry is in every line; it names no server.
+    if (entry.empty()) {
+        return address;
+    }
     for (const std::string& line : ServerLines) {
         if (!Contains(line, entry)) {
             continue;

@@ -37,7 +37,7 @@ std::vector<std::string> ServerEntries(const std::vector<std::string>& ServerLin
 
 // The address of the chosen entry: for every line holding the entry's text (case-sensitive), the
 // text after its first "= ", trimmed (a line without "= " gives the whole line, trimmed). The last
-// matching line wins; empty when none matches.
+// matching line wins; empty when none matches or the entry is empty.
 std::string LookupAddress(const std::vector<std::string>& ServerLines, const std::string& entry);
 
 // Reads StartFolder\servers.txt and deletes it. Throws platform::IoError when it cannot be read.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/account_names.h"
+#include "common/ansi_text.h"
 #include "common/config_files.h"
 #include "common/openvpn.h"
 #include "common/text.h"
@@ -118,9 +119,21 @@ void TForm1::ApplyBtnClick() {
         return;
     }
     UsernameText.setText(common::NormaliseUserNameCase(services_.system, UsernameText.text()));
+    if (!FitsCredentialsFile(UsernameText, "ZELVO username") || !FitsCredentialsFile(PasswordText, "ZELVO password")) {
+        return;
+    }
 
     common::WriteCredentialsFile(services_.files, ConfigDir, UsernameText.text(), PasswordText.text());
     close();
+}
+
+// A character the file's code page cannot hold would be saved as another one, and the login would
+// fail with no word why.
+bool TForm1::FitsCredentialsFile(ui::Edit& field, std::string_view fieldName) {
+    if (services_.files.isAnsiText(field.text())) return true;
+    services_.prompts.info(common::NotAnsiMessage(fieldName));
+    field.setFocus();
+    return false;
 }
 
 void TForm1::CancelBtnClick() { close(); }

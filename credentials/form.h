@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/services.h"
 #include "ui/application.h"
@@ -36,6 +37,7 @@ public:
 
 private:
     std::string credentialsPath() const;
+    bool FitsCredentialsFile(ui::Edit& field, std::string_view fieldName);
     platform::Services& services_;
 };
 

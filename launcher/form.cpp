@@ -91,10 +91,12 @@ void TForm1::ReadManifest(const std::string& path) {
     }
 }
 
+// A present tool that fails its check counts as missing: after a new release the old file would
+// otherwise be refused at its button forever.
 void TForm1::UpdateTools() {
     bool allowed = false;
     for (std::size_t i = 0; i < progPaths.size(); ++i) {
-        if (!progPaths[i].empty() && services_.files.exists(progPaths[i])) continue;
+        if (!progPaths[i].empty() && services_.files.exists(progPaths[i]) && IsGenuineTool(i)) continue;
         if (!allowed) {
             allowed = services_.prompts.confirm(
                 "Vantigo needs to download some updated files to work properly. Allow Download?");
@@ -122,7 +124,7 @@ bool TForm1::FetchTool(std::size_t entry) {
 
 bool TForm1::IsGenuineTool(std::size_t entry) {
     return !progPaths[entry].empty() &&
-           common::IsAuthentic(services_.files, progPaths[entry], progNames_[entry], toolDigests_);
+           common::IsAuthentic(services_, progPaths[entry], progNames_[entry], toolDigests_);
 }
 
 void TForm1::ShowUpdateProblem() {

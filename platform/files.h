@@ -43,6 +43,9 @@ public:
     virtual bool removeTree(const std::string& path) = 0;
     // The SHA-256 of the file's bytes in lower-case hex. Throws IoError when it cannot be read.
     virtual std::string sha256(const std::string& path) = 0;
+    // True when the text converts to the ANSI code page of the text files exactly: no character
+    // replaced by a look-alike or by the default character.
+    virtual bool isAnsiText(const std::string& text) = 0;
 };
 
 }  // namespace platform

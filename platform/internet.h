@@ -11,10 +11,12 @@ class InternetStream {
 public:
     virtual ~InternetStream() = default;
     // Reads up to `capacity` bytes; the count read (0 at the end), or nullopt when the read failed.
+    // A body that ends before the length the server announced ends in a failed read.
     virtual std::optional<std::size_t> read(char* buffer, std::size_t capacity) = 0;
 };
 
-// The root handle (InternetOpen with INTERNET_OPEN_TYPE_PRECONFIG, flags 0).
+// The root handle (InternetOpen with INTERNET_OPEN_TYPE_PRECONFIG, flags 0). A server that stops
+// answering ends the connection, the request or the read as a failure after a time-out.
 class InternetSession {
 public:
     virtual ~InternetSession() = default;
@@ -31,6 +33,8 @@ public:
     // A HEAD request with the user agent "Mozilla/3.0 (compatible; Indy Library)" and the accept
     // header "text/html, */*", no proxy; true only when the server answers with a 2xx status.
     virtual bool head(const std::string& url) = 0;
+    // What the latest failure of this service, its sessions or streams was, for the trace.
+    virtual std::string lastError() = 0;
 };
 
 }  // namespace platform

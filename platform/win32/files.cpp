@@ -224,4 +224,6 @@ std::string Win32Files::sha256(const std::string& path) {
     return fileSha256(toWide(path));
 }
 
+bool Win32Files::isAnsiText(const std::string& text) { return isExactAnsi(text); }
+
 }  // namespace platform::win32

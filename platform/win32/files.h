@@ -16,6 +16,7 @@ public:
     bool remove(const std::string& path) override;
     bool removeTree(const std::string& path) override;
     std::string sha256(const std::string& path) override;
+    bool isAnsiText(const std::string& text) override;
 };
 
 }  // namespace platform::win32

@@ -7,6 +7,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace platform::win32 {
@@ -15,11 +16,11 @@ namespace {
 
 struct WinInetApi {
     decltype(&::InternetOpenW) InternetOpenW;
-    decltype(&::InternetOpenUrlW) InternetOpenUrlW;
     decltype(&::InternetReadFile) InternetReadFile;
     decltype(&::InternetCloseHandle) InternetCloseHandle;
     decltype(&::InternetCrackUrlW) InternetCrackUrlW;
     decltype(&::InternetConnectW) InternetConnectW;
+    decltype(&::InternetSetOptionW) InternetSetOptionW;
     decltype(&::HttpOpenRequestW) HttpOpenRequestW;
     decltype(&::HttpSendRequestW) HttpSendRequestW;
     decltype(&::HttpQueryInfoW) HttpQueryInfoW;
@@ -33,17 +34,17 @@ std::optional<WinInetApi> loadWinInet() {
     }
     WinInetApi api{
         procAddress<decltype(&::InternetOpenW)>(module, "InternetOpenW"),
-        procAddress<decltype(&::InternetOpenUrlW)>(module, "InternetOpenUrlW"),
         procAddress<decltype(&::InternetReadFile)>(module, "InternetReadFile"),
         procAddress<decltype(&::InternetCloseHandle)>(module, "InternetCloseHandle"),
         procAddress<decltype(&::InternetCrackUrlW)>(module, "InternetCrackUrlW"),
         procAddress<decltype(&::InternetConnectW)>(module, "InternetConnectW"),
+        procAddress<decltype(&::InternetSetOptionW)>(module, "InternetSetOptionW"),
         procAddress<decltype(&::HttpOpenRequestW)>(module, "HttpOpenRequestW"),
         procAddress<decltype(&::HttpSendRequestW)>(module, "HttpSendRequestW"),
         procAddress<decltype(&::HttpQueryInfoW)>(module, "HttpQueryInfoW"),
     };
-    if (!api.InternetOpenW || !api.InternetOpenUrlW || !api.InternetReadFile || !api.InternetCloseHandle ||
-        !api.InternetCrackUrlW || !api.InternetConnectW || !api.HttpOpenRequestW || !api.HttpSendRequestW ||
+    if (!api.InternetOpenW || !api.InternetReadFile || !api.InternetCloseHandle || !api.InternetCrackUrlW ||
+        !api.InternetConnectW || !api.InternetSetOptionW || !api.HttpOpenRequestW || !api.HttpSendRequestW ||
         !api.HttpQueryInfoW) {
         FreeLibrary(module);
         return std::nullopt;
@@ -61,84 +62,59 @@ struct InternetCloser {
 };
 using InternetHandle = std::unique_ptr<void, InternetCloser>;
 
-bool successStatus(const WinInetApi& api, HINTERNET request) {
+std::string failure(const std::string& what, DWORD code) { return what + " failed with error " + std::to_string(code); }
+
+// Windows hands the root handle's time-outs down to its children; Wine does not (a request to a
+// silent server set up that way waits for minutes). Set on every handle, they hold on both, which
+// is also why requests are not made with InternetOpenUrl, whose handles cannot be reached.
+void setTimeouts(const WinInetApi& api, HINTERNET handle, unsigned timeoutMs) {
+    DWORD value = timeoutMs;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
+                         INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT}) {
+        api.InternetSetOptionW(handle, option, &value, sizeof value);
+    }
+}
+
+// The HTTP status, or 0 when the answer has none.
+DWORD statusOf(const WinInetApi& api, HINTERNET request) {
     DWORD status = 0;
     DWORD size = sizeof status;
     if (!api.HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
-        return false;
+        return 0;
     }
-    return status >= 200 && status <= 299;
+    return status;
 }
 
-bool isHttpAddress(const std::string& url) {
-    auto startsWith = [&url](std::string_view scheme) {
-        return url.size() >= scheme.size() &&
-               std::equal(scheme.begin(), scheme.end(), url.begin(),
-                          [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
-class Win32InternetStream : public InternetStream {
-public:
-    // The stream keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<void> root, InternetHandle address)
-        : root_(std::move(root)), address_(std::move(address)) {}
-
-    std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
-        DWORD count = 0;
-        if (!winInet()->InternetReadFile(address_.get(), buffer, wanted, &count)) {
+// The Content-Length the server announced, if any.
+std::optional<std::uint64_t> announcedLength(const WinInetApi& api, HINTERNET request) {
+    wchar_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!api.HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) {
+        return std::nullopt;
+    }
+    std::uint64_t length = 0;
+    bool digits = false;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        if (*c < L'0' || *c > L'9' || length > (UINT64_MAX - 9) / 10) {
             return std::nullopt;
         }
-        return count;
+        length = length * 10 + static_cast<std::uint64_t>(*c - L'0');
+        digits = true;
     }
-
-private:
-    std::shared_ptr<void> root_;
-    InternetHandle address_;
-};
-
-class Win32InternetSession : public InternetSession {
-public:
-    explicit Win32InternetSession(std::shared_ptr<void> root) : root_(std::move(root)) {}
-
-    std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
-        const WinInetApi& api = *winInet();
-        InternetHandle address(api.InternetOpenUrlW(root_.get(), toWide(url).c_str(), nullptr, 0, 0, 0));
-        if (!address) {
-            return nullptr;
-        }
-        // An error page is never taken for the file asked for.
-        if (isHttpAddress(url) && !successStatus(api, address.get())) {
-            return nullptr;
-        }
-        return std::make_unique<Win32InternetStream>(root_, std::move(address));
-    }
-
-private:
-    std::shared_ptr<void> root_;
-};
-
-}  // namespace
-
-std::unique_ptr<InternetSession> Win32Internet::open(const std::string& agent) {
-    const WinInetApi* api = winInet();
-    if (api == nullptr) {
-        return nullptr;
-    }
-    HINTERNET root = api->InternetOpenW(toWide(agent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (root == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<Win32InternetSession>(std::shared_ptr<void>(root, InternetCloser()));
+    return digits ? std::optional(length) : std::nullopt;
 }
 
-bool Win32Internet::head(const std::string& url) {
-    const WinInetApi* api = winInet();
-    if (api == nullptr) {
-        return false;
-    }
+// One sent HTTP request: the connection and the request handles, closed request first.
+struct SentRequest {
+    InternetHandle connection;
+    InternetHandle request;
+};
+
+// Connects to the address's server and sends one request, every handle bounded by the time-out.
+// nullopt, with the reason in `error`, when any step fails.
+std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, const std::string& url,
+                                       const wchar_t* verb, const wchar_t* const* acceptTypes, DWORD flags,
+                                       unsigned timeoutMs, std::string& error) {
     const std::wstring address = toWide(url);
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof parts;
@@ -146,10 +122,11 @@ bool Win32Internet::head(const std::string& url) {
     parts.dwHostNameLength = 1;
     parts.dwUrlPathLength = 1;
     parts.dwExtraInfoLength = 1;
-    if (!api->InternetCrackUrlW(address.c_str(), 0, 0, &parts) ||
+    if (!api.InternetCrackUrlW(address.c_str(), 0, 0, &parts) ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
         parts.dwHostNameLength == 0) {
-        return false;
+        error = "not an HTTP address: " + url;
+        return std::nullopt;
     }
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     std::wstring object = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
@@ -157,31 +134,134 @@ bool Win32Internet::head(const std::string& url) {
     if (object.empty()) {
         object = L"/";
     }
-
-    InternetHandle root(api->InternetOpenW(L"Mozilla/3.0 (compatible; Indy Library)", INTERNET_OPEN_TYPE_DIRECT,
-                                           nullptr, nullptr, 0));
-    if (!root) {
-        return false;
+    // A request line cannot carry a blank; a tool's file name may.
+    for (std::size_t at = object.find(L' '); at != std::wstring::npos; at = object.find(L' ', at)) {
+        object.replace(at, 1, L"%20");
     }
-    InternetHandle connection(api->InternetConnectW(root.get(), host.c_str(), parts.nPort, nullptr, nullptr,
-                                                    INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) {
-        return false;
-    }
-    const wchar_t* acceptTypes[] = {L"text/html, */*", nullptr};
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
     if (parts.nScheme == INTERNET_SCHEME_HTTPS) {
         flags |= INTERNET_FLAG_SECURE;
     }
-    InternetHandle request(
-        api->HttpOpenRequestW(connection.get(), L"HEAD", object.c_str(), nullptr, nullptr, acceptTypes, flags, 0));
-    if (!request) {
-        return false;
+
+    SentRequest sent;
+    sent.connection.reset(
+        api.InternetConnectW(root, host.c_str(), parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!sent.connection) {
+        error = failure("InternetConnect", GetLastError());
+        return std::nullopt;
     }
-    if (!api->HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0)) {
-        return false;
+    setTimeouts(api, sent.connection.get(), timeoutMs);
+    sent.request.reset(api.HttpOpenRequestW(sent.connection.get(), verb, object.c_str(), nullptr, nullptr,
+                                            const_cast<const wchar_t**>(acceptTypes), flags, 0));
+    if (!sent.request) {
+        error = failure("HttpOpenRequest", GetLastError());
+        return std::nullopt;
     }
-    return successStatus(*api, request.get());
+    setTimeouts(api, sent.request.get(), timeoutMs);
+    if (!api.HttpSendRequestW(sent.request.get(), nullptr, 0, nullptr, 0)) {
+        error = failure("HttpSendRequest", GetLastError());
+        return std::nullopt;
+    }
+    const DWORD status = statusOf(api, sent.request.get());
+    if (status < 200 || status > 299) {
+        error = "HTTP status " + std::to_string(status);
+        return std::nullopt;
+    }
+    return sent;
 }
+
+class Win32InternetStream : public InternetStream {
+public:
+    // The stream keeps the root handle open: closing a root handle closes its children too.
+    Win32InternetStream(std::shared_ptr<void> root, SentRequest sent, std::shared_ptr<std::string> lastError)
+        : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)),
+          announced_(announcedLength(*winInet(), sent_.request.get())) {}
+
+    std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
+        DWORD count = 0;
+        if (!winInet()->InternetReadFile(sent_.request.get(), buffer, wanted, &count)) {
+            *lastError_ = failure("InternetReadFile", GetLastError());
+            return std::nullopt;
+        }
+        received_ += count;
+        // A connection closed early looks like the end of the body: only the length tells.
+        if (count == 0 && announced_ && received_ < *announced_) {
+            *lastError_ = "the body ended after " + std::to_string(received_) + " of " +
+                          std::to_string(*announced_) + " announced bytes";
+            return std::nullopt;
+        }
+        return count;
+    }
+
+private:
+    std::shared_ptr<void> root_;
+    SentRequest sent_;
+    std::shared_ptr<std::string> lastError_;
+    std::optional<std::uint64_t> announced_;
+    std::uint64_t received_ = 0;
+};
+
+class Win32InternetSession : public InternetSession {
+public:
+    Win32InternetSession(std::shared_ptr<void> root, unsigned timeoutMs, std::shared_ptr<std::string> lastError)
+        : root_(std::move(root)), timeoutMs_(timeoutMs), lastError_(std::move(lastError)) {}
+
+    std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
+        // Flags 0: the system's cache rules apply. An error page is never taken for the file.
+        std::optional<SentRequest> sent =
+            sendRequest(*winInet(), root_.get(), url, L"GET", nullptr, 0, timeoutMs_, *lastError_);
+        if (!sent) {
+            return nullptr;
+        }
+        return std::make_unique<Win32InternetStream>(root_, std::move(*sent), lastError_);
+    }
+
+private:
+    std::shared_ptr<void> root_;
+    unsigned timeoutMs_;
+    std::shared_ptr<std::string> lastError_;
+};
+
+}  // namespace
+
+Win32Internet::Win32Internet(unsigned timeoutMs)
+    : timeoutMs_(timeoutMs), lastError_(std::make_shared<std::string>()) {}
+
+std::unique_ptr<InternetSession> Win32Internet::open(const std::string& agent) {
+    const WinInetApi* api = winInet();
+    if (api == nullptr) {
+        *lastError_ = "wininet.dll could not be loaded";
+        return nullptr;
+    }
+    HINTERNET root = api->InternetOpenW(toWide(agent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (root == nullptr) {
+        *lastError_ = failure("InternetOpen", GetLastError());
+        return nullptr;
+    }
+    setTimeouts(*api, root, timeoutMs_);
+    return std::make_unique<Win32InternetSession>(std::shared_ptr<void>(root, InternetCloser()), timeoutMs_,
+                                                  lastError_);
+}
+
+bool Win32Internet::head(const std::string& url) {
+    const WinInetApi* api = winInet();
+    if (api == nullptr) {
+        *lastError_ = "wininet.dll could not be loaded";
+        return false;
+    }
+    InternetHandle root(api->InternetOpenW(L"Mozilla/3.0 (compatible; Indy Library)", INTERNET_OPEN_TYPE_DIRECT,
+                                           nullptr, nullptr, 0));
+    if (!root) {
+        *lastError_ = failure("InternetOpen", GetLastError());
+        return false;
+    }
+    setTimeouts(*api, root.get(), timeoutMs_);
+    const wchar_t* acceptTypes[] = {L"text/html, */*", nullptr};
+    return sendRequest(*api, root.get(), url, L"HEAD", acceptTypes, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE,
+                       timeoutMs_, *lastError_)
+        .has_value();
+}
+
+std::string Win32Internet::lastError() { return *lastError_; }
 
 }  // namespace platform::win32

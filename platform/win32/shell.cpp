@@ -1,5 +1,6 @@
 #include "platform/win32/shell.h"
 
+#include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
@@ -39,10 +40,17 @@ UniqueHandle createOutputFile(const std::string& path) {
                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
+// A silent failure still leaves a line for whoever watches the debug output.
+void traceFailedStart(const std::string& what, DWORD error) {
+    OutputDebugStringW(toWide("Start failed: " + what + ": " + errorText("Error", error)).c_str());
+}
+
 }  // namespace
 
 void Win32Shell::open(const std::string& target, WindowHandle owner) {
-    ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", toWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", toWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) traceFailedStart(target, GetLastError());
 }
 
 std::unique_ptr<Process> Win32Shell::start(const std::string& program, const std::string& parameters, ShowMode show,
@@ -54,7 +62,10 @@ std::unique_ptr<Process> Win32Shell::start(const std::string& program, const std
     UniqueHandle output;
     if (!outputFile.empty()) {
         output = createOutputFile(outputFile);
-        if (!output) return nullptr;
+        if (!output) {
+            traceFailedStart(program + " (output " + outputFile + ")", GetLastError());
+            return nullptr;
+        }
         startup.dwFlags |= STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
         startup.hStdOutput = output.get();
@@ -65,6 +76,7 @@ std::unique_ptr<Process> Win32Shell::start(const std::string& program, const std
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(toWide(program).c_str(), line.data(), nullptr, nullptr, output ? TRUE : FALSE, flags, nullptr,
                         nullptr, &startup, &started)) {
+        traceFailedStart(program, GetLastError());
         return nullptr;
     }
     CloseHandle(started.hThread);

@@ -61,6 +61,10 @@ std::string Win32System::lower(const std::string& text) {
     return toUtf8(wide);
 }
 
+void Win32System::trace(const std::string& line) {
+    OutputDebugStringW(toWide(line).c_str());
+}
+
 std::string Win32System::upper(const std::string& text) {
     std::wstring wide = toWide(text);
     CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));

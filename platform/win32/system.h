@@ -11,6 +11,7 @@ public:
     void sleep(unsigned milliseconds) override;
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
+    void trace(const std::string& line) override;
 };
 
 }  // namespace platform::win32

@@ -56,4 +56,27 @@ std::string utf8ToAnsi(std::string_view utf8) {
     return encode(CP_ACP, decode(CP_UTF8, utf8));
 }
 
+bool isExactAnsi(std::string_view utf8) {
+    const std::wstring wide = decode(CP_UTF8, utf8);
+    if (wide.empty()) {
+        return true;
+    }
+    // A system whose ANSI code page is UTF-8 holds every character, and rejects the flags below.
+    if (GetACP() == CP_UTF8) {
+        return true;
+    }
+    const int length = checkedLength(wide.size());
+    BOOL usedDefault = FALSE;
+    const int needed =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &usedDefault);
+    if (needed <= 0 || usedDefault) {
+        return false;
+    }
+    std::string ansi(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, ansi.data(), needed, nullptr, &usedDefault);
+    // The way back must give the same text: a character the code page holds only in look-alike
+    // form does not come back as typed.
+    return !usedDefault && decode(CP_ACP, ansi) == wide;
+}
+
 }  // namespace platform::win32

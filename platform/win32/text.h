@@ -13,4 +13,7 @@ std::string toUtf8(std::wstring_view text);
 std::string ansiToUtf8(std::string_view ansi);
 std::string utf8ToAnsi(std::string_view utf8);
 
+// True when utf8ToAnsi keeps every character: no best-fit look-alike, no default character.
+bool isExactAnsi(std::string_view utf8);
+
 }  // namespace platform::win32

@@ -226,5 +226,76 @@ TEST_F(Credentials, CancelAndTheCloseBoxLeaveTheFileAsItWas) {
     }
 }
 
+// A 64-bit key whose config_dir is missing or empty names no folder: the tool goes on to the
+// default view, and never reads or writes a credentials file at the root of the drive.
+TEST_F(Credentials, AnEmptyOrMissingConfigDirIsNoFolder) {
+    const std::filesystem::path atRoot = "C:\\zelvo-password.txt";
+    struct Case {
+        const char* title;
+        bool emptyValue;      // else the 64-bit key holds exe_path only
+        bool defaultView;     // the default view names the real folder
+    };
+    const Case cases[] = {
+        {"value missing, folder in the default view", false, true},
+        {"value empty, folder in the default view", true, true},
+        {"no view names a folder", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove(atRoot);
+        writeBytes(atRoot, "rootuser\r\nrootpass\r\n");
+        deleteRegistryTree(true, OpenVpnKey);
+        deleteRegistryTree(false, OpenVpnKey);
+        if (c.emptyValue) {
+            setRegistryString(true, OpenVpnKey, "config_dir", "");
+        } else {
+            setRegistryString(true, OpenVpnKey, "exe_path", "C:\\Program Files\\OpenVPN\\bin\\openvpn.exe");
+        }
+        if (c.defaultView) {
+            registerOpenVpn(false);
+        } else {
+            setRegistryString(false, OpenVpnKey, "exe_path", "C:\\Program Files\\OpenVPN\\bin\\openvpn.exe");
+        }
+        writeBytes(credentialsFile(), Stored);
+
+        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+        if (!c.defaultView) {
+            EXPECT_EQ(answerNextBox(*program, IDOK), NotFound);
+            EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        } else {
+            HWND window = program->waitForWindow(Caption);
+            ASSERT_NE(window, nullptr) << "a box said: " << messageBoxText(program->waitForMessageBox(1s));
+            EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo1");
+            setText(findControl(window, "PasswordText"), "newpass");
+            click(findControl(window, "ApplyBtn"));
+            EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+            EXPECT_EQ(readBytes(credentialsFile()), "zelvo1\r\nnewpass\r\n");
+        }
+        EXPECT_EQ(readBytes(atRoot), "rootuser\r\nrootpass\r\n") << "the file at the root was touched";
+        std::filesystem::remove(atRoot);
+    }
+}
+
+TEST_F(Credentials, APasswordTheAnsiCodePageCannotHoldIsRefusedAndNothingIsWritten) {
+    if (GetACP() != 1252) GTEST_SKIP() << "written for Windows-1252; this system's ANSI code page is " << GetACP();
+    HWND window = startWith(Stored);
+    ASSERT_NE(window, nullptr);
+    // "пароль€ä😀": the euro sign and the umlaut fit, the rest would be saved as question marks.
+    setText(findControl(window, "PasswordText"),
+            "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(answerNextBox(*program, IDOK),
+              "The ZELVO password contains characters that OpenVPN cannot read, so it was not saved. "
+              "Please use other characters.");
+    EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
+    EXPECT_TRUE(program->running());
+    EXPECT_EQ(readBytes(credentialsFile()), Stored);
+
+    setText(findControl(window, "PasswordText"), "\xE2\x82\xAC\xC3\xA4pass");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(credentialsFile()), "zelvo1\r\n\x80\xE4pass\r\n") << "Windows-1252 on disk";
+}
+
 }  // namespace
 }  // namespace e2e

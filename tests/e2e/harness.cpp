@@ -134,7 +134,11 @@ HWND Program::waitForMainWindow(std::chrono::milliseconds timeout) {
 
 HWND Program::waitForMessageBox(std::chrono::milliseconds timeout) {
     HWND found = nullptr;
-    eventually([&] { return (found = findTop(pid_, std::nullopt, true)) != nullptr || !running(); }, timeout);
+    // A box can show a moment before its text is set: wait for the text too.
+    eventually([&] {
+        found = findTop(pid_, std::nullopt, true);
+        return (found != nullptr && !messageBoxText(found).empty()) || !running();
+    }, timeout);
     return found;
 }
 

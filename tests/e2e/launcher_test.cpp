@@ -52,8 +52,8 @@ protected:
 
 TEST_F(Launcher, ToolsPresentShowButtonsWithoutAsking) {
     serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
-    writeBytes(local("credentials.exe"), "an older copy stays untouched");
-    writeBytes(local("notes.txt"), "present");
+    writeBytes(local("credentials.exe"), credentialsExe);
+    writeBytes(local("notes.txt"), notes);
     start();
     HWND window = mainWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
@@ -74,7 +74,7 @@ TEST_F(Launcher, ToolsPresentShowButtonsWithoutAsking) {
     }
     EXPECT_EQ(placeOf(findControl(window, "ExitBtn")).top, 320);
     EXPECT_FALSE(fetched("credentials.exe"));
-    EXPECT_EQ(readBytes(local("credentials.exe")), "an older copy stays untouched");
+    EXPECT_FALSE(fetched("notes.txt"));
     if (const char* shots = std::getenv("ZELVO_SCREENSHOTS")) saveScreenshot(window, std::filesystem::path(shots) / "launcher.png");
     click(findControl(window, "ExitBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
@@ -152,7 +152,7 @@ TEST_F(Launcher, SevenEntriesGrowTheWindow) {
     std::vector<std::string> lines{"Seven"};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "tool" + std::to_string(i) + ".exe";
-        writeBytes(local(name), "present");
+        writeBytes(local(name), notes);  // the test settings vouch for these names with the digest of notes.txt
         lines.push_back(name);
         lines.push_back("Tool " + std::to_string(i));
     }
@@ -209,13 +209,55 @@ TEST_F(Launcher, ButtonOpensTheToolInTheLaunchersFolder) {
 }
 
 TEST_F(Launcher, ToolChangedAfterTheFetchIsNotOpened) {
-    writeBytes(local("notes.txt"), "changed since it was fetched");
+    writeBytes(local("notes.txt"), notes);
     serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
     start();
     HWND window = mainWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
+    writeBytes(local("notes.txt"), "changed since it was fetched");
     click(findControl(window, "ToolButton0"));
     EXPECT_EQ(answerNextBox(*program, IDOK), "This tool file could not be verified and was not opened: notes.txt");
+}
+
+TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
+    deleteRegistryTree(true, "SOFTWARE\\OpenVPN");
+    deleteRegistryTree(false, "SOFTWARE\\OpenVPN");
+    writeBytes(local("credentials.exe"), "MZ the previous release");
+    writeBytes(local("notes.txt"), notes);
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_TRUE(readBytes(local("credentials.exe")) == credentialsExe) << "the genuine tool was not fetched";
+    EXPECT_FALSE(fetched("notes.txt")) << "a genuine tool is never fetched again";
+    click(findControl(window, "ToolButton0"));
+    HWND box = nullptr;
+    ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s))
+        << "the fetched tool was not started";
+    answer(box, IDOK);
+}
+
+TEST_F(Launcher, ATruncatedManifestIsAManifestProblem) {
+    const std::string whole = manifest({"ZELVO Tools", "notes.txt", "Notes", "credentials.exe", "Change username/password"});
+    mirror->serveTruncated("/serverlist/updater.txt", whole, 24);
+    writeBytes(local("notes.txt"), notes);
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDOK), ManifestProblem);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Launcher, AMirrorThatAcceptsAndStaysSilentIsAManifestProblemAfterTheTimeOut) {
+    mirror->staySilent();
+    const auto started = std::chrono::steady_clock::now();
+    start();
+    HWND box = program->waitForMessageBox(90s);
+    ASSERT_NE(box, nullptr) << "the launcher still waits for the silent mirror";
+    EXPECT_EQ(messageBoxText(box), ManifestProblem);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 25s) << "gave up before the 30 s time-out";
+    answer(box, IDOK);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/fakes/fake_files.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/errors.h"
 #include "tests/fakes/fold.h"
@@ -36,6 +37,47 @@ bool WildcardMatch(std::string_view mask, std::string_view name) {
         return false;
     }
     return WildcardMatch(mask.substr(1), name.substr(1));
+}
+
+// The code points of UTF-8 text, with the length of each; a malformed byte stands for itself.
+struct CodePoint {
+    char32_t value;
+    std::size_t length;
+};
+
+CodePoint DecodeAt(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > text.size()) {
+        return {lead, 1};
+    }
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    return {value, length};
+}
+
+// Windows-1252: ASCII, Latin-1's printable upper half, and 27 further characters in 0x80 to 0x9F.
+bool InWindows1252(char32_t c) {
+    static constexpr char32_t Extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                         0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || std::find(std::begin(Extra), std::end(Extra), c) != std::end(Extra);
+}
+
+std::string ThroughWindows1252(const std::string& text) {
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const CodePoint c = DecodeAt(text, at);
+        if (InWindows1252(c.value)) {
+            kept += text.substr(at, c.length);
+        } else {
+            kept += c.value > 0xFFFF ? "??" : "?";
+        }
+        at += c.length;
+    }
+    return kept;
 }
 
 bool IsUnder(const std::string& foldedPath, const std::string& foldedFolder) {
@@ -154,7 +196,7 @@ void FakeFiles::put(const std::string& path, const std::string& bytes) { fileAt(
 void FakeFiles::putLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
-        bytes += line + "\r\n";
+        bytes += ThroughWindows1252(line) + "\r\n";
     }
     put(path, bytes);
 }
@@ -311,5 +353,7 @@ std::string FakeFiles::sha256(const std::string& path) {
     }
     return Sha256Hex(*content);
 }
+
+bool FakeFiles::isAnsiText(const std::string& text) { return ThroughWindows1252(text) == text; }
 
 }  // namespace fakes

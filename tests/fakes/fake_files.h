@@ -12,7 +12,9 @@ namespace fakes {
 // without a drive or leading backslash is taken in currentFolder. Folders are implied by the
 // paths of the files in them, or added on their own; writing never needs the folder to exist
 // (refuseWrite stands in for a missing folder). Entries are listed in the order they were first
-// made.
+// made. Text files hold Windows-1252, as on a Western European PC: writeLines stores each
+// character that code page cannot hold as "?" (two for one outside the Basic Multilingual Plane),
+// as Windows does; the bytes kept are the UTF-8 of what a reader would get back.
 class FakeFiles : public platform::Files {
 public:
     std::string currentFolder = "C:\\Start";
@@ -47,6 +49,7 @@ public:
     bool remove(const std::string& path) override;
     bool removeTree(const std::string& path) override;
     std::string sha256(const std::string& path) override;
+    bool isAnsiText(const std::string& text) override;
 
     // Splits bytes into lines as readLines does: at CR LF, LF or the end.
     static std::vector<std::string> SplitLines(const std::string& bytes);

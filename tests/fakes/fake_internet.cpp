@@ -21,6 +21,7 @@ public:
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
         internet_.readCapacities.push_back(capacity);
         if (++reads_ == answer_.failingRead) {
+            internet_.lastFailure = "read " + std::to_string(reads_) + " failed";
             return std::nullopt;
         }
         std::size_t count = std::min(capacity, answer_.body.size() - offset_);
@@ -47,7 +48,12 @@ public:
     std::unique_ptr<platform::InternetStream> openUrl(const std::string& url) override {
         internet_.openedUrls.push_back(url);
         auto answer = internet_.answers.find(url);
-        if (answer == internet_.answers.end() || !answer->second.reachable || !IsSuccess(answer->second.status)) {
+        if (answer == internet_.answers.end() || !answer->second.reachable) {
+            internet_.lastFailure = "cannot connect";
+            return nullptr;
+        }
+        if (!IsSuccess(answer->second.status)) {
+            internet_.lastFailure = "HTTP status " + std::to_string(answer->second.status);
             return nullptr;
         }
         return std::make_unique<Stream>(internet_, answer->second);
@@ -68,6 +74,7 @@ void FakeInternet::failRead(const std::string& url, int n) { answers[url].failin
 std::unique_ptr<platform::InternetSession> FakeInternet::open(const std::string& agent) {
     agents.push_back(agent);
     if (rootFails) {
+        lastFailure = "no root handle";
         return nullptr;
     }
     return std::make_unique<Session>(*this);

@@ -38,6 +38,10 @@ public:
 
     std::unique_ptr<platform::InternetSession> open(const std::string& agent) override;
     bool head(const std::string& url) override;
+    std::string lastError() override { return lastFailure; }
+
+    // What lastError() reports: set on every failure the fake models.
+    std::string lastFailure;
 
 private:
     class Session;

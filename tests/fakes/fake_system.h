@@ -14,6 +14,7 @@ public:
     std::string currentDir = "C:\\Start";
     std::string exePath = "C:\\Start\\tool.exe";
     std::vector<unsigned> sleeps;
+    std::vector<std::string> traces;  // every trace line, in order
 
     bool isWow64() override { return wow64; }
     std::string currentDirectory() override { return currentDir; }
@@ -21,6 +22,7 @@ public:
     void sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
+    void trace(const std::string& line) override { traces.push_back(line); }
 };
 
 }  // namespace fakes

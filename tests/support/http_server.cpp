@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -146,17 +147,28 @@ std::string HttpServer::url(const std::string& path) const {
 
 void HttpServer::serve(const std::string& path, const std::string& body, int status) {
     std::lock_guard lock(mutex_);
-    table_[path] = HttpResponse{status, body};
+    table_[path] = HttpResponse{status, body, std::nullopt};
+}
+
+void HttpServer::serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent) {
+    std::lock_guard lock(mutex_);
+    table_[path] = HttpResponse{200, body, bytesSent};
 }
 
 void HttpServer::answerEverythingWith(int status, const std::string& body) {
     std::lock_guard lock(mutex_);
-    everything_ = HttpResponse{status, body};
+    everything_ = HttpResponse{status, body, std::nullopt};
+}
+
+void HttpServer::staySilent() {
+    std::lock_guard lock(mutex_);
+    silent_ = true;
 }
 
 void HttpServer::answerFromTable() {
     std::lock_guard lock(mutex_);
     everything_.reset();
+    silent_ = false;
 }
 
 std::vector<HttpRequest> HttpServer::requests() const {
@@ -250,6 +262,16 @@ void HttpServer::handle(Connection& connection) {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
         }
+        if (isSilent()) {
+            // Holds the connection open without a word until the server stops.
+            while (!stopping_ && isSilent()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::lock_guard lock(mutex_);
+            closesocket(socket);
+            connection.socket = INVALID_SOCKET;
+            return;
+        }
         const HttpResponse response = respond(request);
         const bool bodiless = response.status < 200 || response.status == 204 || response.status == 304;
         std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) +
@@ -259,7 +281,7 @@ void HttpServer::handle(Connection& connection) {
         }
         reply += "\r\n";
         if (!bodiless && request.method != "HEAD") {
-            reply += response.body;
+            reply += response.body.substr(0, response.bytesSent.value_or(response.body.size()));
         }
         if (sendAll(socket, reply)) {
             // Wait for the client to close first, so that no unread byte turns the close into a reset.
@@ -273,17 +295,22 @@ void HttpServer::handle(Connection& connection) {
     connection.socket = INVALID_SOCKET;
 }
 
+bool HttpServer::isSilent() const {
+    std::lock_guard lock(mutex_);
+    return silent_;
+}
+
 HttpResponse HttpServer::respond(const HttpRequest& request) {
     std::lock_guard lock(mutex_);
     if (everything_) {
         return *everything_;
     }
     if (request.method != "GET" && request.method != "HEAD") {
-        return {501, "Not Implemented"};
+        return {501, "Not Implemented", std::nullopt};
     }
     const auto found = table_.find(request.path);
     if (found == table_.end()) {
-        return {404, "<html><body>Not Found</body></html>"};
+        return {404, "<html><body>Not Found</body></html>", std::nullopt};
     }
     return found->second;
 }

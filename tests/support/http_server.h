@@ -24,6 +24,9 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 200;
     std::string body;
+    // Of the body announced in Content-Length, only this many bytes are sent before the connection
+    // closes; all of it when unset.
+    std::optional<std::size_t> bytesSent;
 };
 
 class HttpServer {
@@ -42,8 +45,14 @@ public:
     // GET and HEAD of exactly this path answer with this status and body (HEAD without the body);
     // a path not in the table answers 404.
     void serve(const std::string& path, const std::string& body, int status = 200);
+    // GET of this path announces the whole body but sends only its first `bytesSent` bytes, then
+    // closes the connection.
+    void serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent);
     // Every request, whatever its path, answers with this status and body until answerFromTable().
     void answerEverythingWith(int status, const std::string& body = "");
+    // Every connection is accepted and its request read, and then nothing is ever sent: a mirror
+    // that stopped answering. Lasts until answerFromTable() or stop().
+    void staySilent();
     void answerFromTable();
 
     // The requests received so far, in order of arrival.
@@ -60,6 +69,7 @@ private:
     void acceptLoop();
     void handle(Connection& connection);
     HttpResponse respond(const HttpRequest& request);
+    bool isSilent() const;
     void joinFinished();
 
     std::uint16_t port_ = 0;
@@ -70,6 +80,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, HttpResponse> table_;
     std::optional<HttpResponse> everything_;
+    bool silent_ = false;
     std::vector<HttpRequest> requests_;
     std::list<std::unique_ptr<Connection>> connections_;
 };

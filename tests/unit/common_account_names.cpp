@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/account_names.h"
 #include "tests/fakes/fake_system.h"
 
@@ -25,11 +27,28 @@ TEST(RemoveBlanks, DropsSpacesAndTheControlCharactersBesideThem) {
         {"a \x01 b", "ab"},
         {"my home vpn", "myhomevpn"},
         {"p\xC3\xA4ss w\xC3\xB6rd", "p\xC3\xA4ssw\xC3\xB6rd"},
+        {"\x01" "a b\x01", "ab"},       // control characters at either end go
+        {"a\x01 \x01" "b", "ab"},
+        {" ", ""},
+        {"a ", "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(common::RemoveBlanks(c.text), c.result);
     }
+}
+
+TEST(RemoveBlanks, APastedPageIsCleanedAtOnce) {
+    // 800 KB of words and blanks: a time that grows with the square of the length takes minutes.
+    std::string text;
+    std::string expected;
+    while (text.size() < 800 * 1024) {
+        text += "word\t \t";
+        expected += "word";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(common::RemoveBlanks(text), expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(UserNamePrefix, DecidesStandardAndLetterCase) {

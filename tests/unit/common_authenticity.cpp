@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/authenticity.h"
-#include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_services.h"
 
 namespace {
 
@@ -21,30 +21,41 @@ TEST(IsAuthentic, NeedsADigestForTheNameAndMatchingBytes) {
         std::string path;
         std::string fileName;
         bool authentic;
+        std::string trace;  // the trace line of a failed check
     };
     const Case cases[] = {
-        {"match, hex and name case ignored", "C:\\Start\\OpenVPN64.exe", "openvpn64.EXE", true},
-        {"mismatch", "C:\\Start\\ob32-openvpn.exe", "ob32-openvpn.exe", false},
-        {"name without digest", "C:\\Start\\OpenVPN64.exe", "OpenVPN32.exe", false},
-        {"empty name never matches the closing entry", "C:\\Start\\OpenVPN64.exe", "", false},
-        {"missing file", "C:\\Start\\missing.exe", "OpenVPN64.exe", false},
-        {"unreadable file", "C:\\Start\\locked.exe", "OpenVPN64.exe", false},
+        {"match, hex and name case ignored", "C:\\Start\\OpenVPN64.exe", "openvpn64.EXE", true, ""},
+        {"mismatch", "C:\\Start\\ob32-openvpn.exe", "ob32-openvpn.exe", false,
+         "Digest check failed: C:\\Start\\ob32-openvpn.exe: its SHA-256 is " + AbcDigest},
+        {"name without digest", "C:\\Start\\OpenVPN64.exe", "OpenVPN32.exe", false,
+         "Digest check failed: C:\\Start\\OpenVPN64.exe: no digest for the name \"OpenVPN32.exe\""},
+        {"empty name never matches the closing entry", "C:\\Start\\OpenVPN64.exe", "", false,
+         "Digest check failed: C:\\Start\\OpenVPN64.exe: no digest for the name \"\""},
+        {"missing file", "C:\\Start\\missing.exe", "OpenVPN64.exe", false,
+         "Digest check failed: C:\\Start\\missing.exe: the file is missing"},
+        {"unreadable file", "C:\\Start\\locked.exe", "OpenVPN64.exe", false,
+         "Digest check failed: C:\\Start\\locked.exe: I/O error 32: C:\\Start\\locked.exe"},
     };
-    fakes::FakeFiles files;
+    fakes::FakeServices fake;
+    platform::Services s = fake.services();
+    fakes::FakeFiles& files = fake.files;
     files.put("C:\\Start\\OpenVPN64.exe", "abc");
     files.put("C:\\Start\\ob32-openvpn.exe", "abc");
     files.put("C:\\Start\\locked.exe", "abc");
     files.refuseRead("C:\\Start\\locked.exe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(common::IsAuthentic(files, c.path, c.fileName, Table), c.authentic);
+        fake.system.traces.clear();
+        EXPECT_EQ(common::IsAuthentic(s, c.path, c.fileName, Table), c.authentic);
+        EXPECT_EQ(fake.system.traces, c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.trace});
     }
 }
 
 TEST(IsAuthentic, TheBuiltInPlaceholdersPassNothing) {
-    fakes::FakeFiles files;
-    files.put("C:\\Start\\OpenVPN64.exe", "abc");
-    EXPECT_FALSE(common::IsAuthentic(files, "C:\\Start\\OpenVPN64.exe", "OpenVPN64.exe"));
+    fakes::FakeServices fake;
+    platform::Services s = fake.services();
+    fake.files.put("C:\\Start\\OpenVPN64.exe", "abc");
+    EXPECT_FALSE(common::IsAuthentic(s, "C:\\Start\\OpenVPN64.exe", "OpenVPN64.exe"));
 }
 
 }  // namespace

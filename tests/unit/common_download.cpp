@@ -73,25 +73,26 @@ TEST_F(DownloadToFileTest, FailuresLeaveAnEmptyOrPartialFileAndReportFalse) {
         std::string name;
         void (*arrange)(fakes::FakeInternet&);
         std::string expectedBytes;
+        std::string reason;  // as the internet service reports it, at the end of the trace line
     };
     const Case cases[] = {
-        {"server down", [](fakes::FakeInternet& i) { i.unreachable(Url); }, ""},
-        {"no answer scripted", [](fakes::FakeInternet&) {}, ""},
+        {"server down", [](fakes::FakeInternet& i) { i.unreachable(Url); }, "", "cannot connect"},
+        {"no answer scripted", [](fakes::FakeInternet&) {}, "", "cannot connect"},
         {"HTTP 404: the error page never lands in the file",
-         [](fakes::FakeInternet& i) { i.serve(Url, "<html>Not Found</html>", 404); }, ""},
-        {"HTTP 500", [](fakes::FakeInternet& i) { i.serve(Url, "<html>Error</html>", 500); }, ""},
+         [](fakes::FakeInternet& i) { i.serve(Url, "<html>Not Found</html>", 404); }, "", "HTTP status 404"},
+        {"HTTP 500", [](fakes::FakeInternet& i) { i.serve(Url, "<html>Error</html>", 500); }, "", "HTTP status 500"},
         {"root handle fails", [](fakes::FakeInternet& i) {
              i.serve(Url, "key");
              i.rootFails = true;
-         }, ""},
+         }, "", "no root handle"},
         {"a read fails midway", [](fakes::FakeInternet& i) {
              i.serve(Url, Bytes(2500));
              i.failRead(Url, 2);
-         }, Bytes(1024)},
+         }, Bytes(1024), "read 2 failed"},
         {"the first read fails", [](fakes::FakeInternet& i) {
              i.serve(Url, Bytes(2500));
              i.failRead(Url, 1);
-         }, ""},
+         }, "", "read 1 failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +104,15 @@ TEST_F(DownloadToFileTest, FailuresLeaveAnEmptyOrPartialFileAndReportFalse) {
         EXPECT_EQ(local.files.bytes(Local), c.expectedBytes);
         EXPECT_EQ(local.internet.liveStreams, 0);
         EXPECT_EQ(local.internet.liveSessions, 0);
+        EXPECT_EQ(local.system.traces,
+                  std::vector<std::string>{"Download failed: " + Url + " -> " + Local + ": " + c.reason});
     }
+}
+
+TEST_F(DownloadToFileTest, ASuccessLeavesNoTrace) {
+    fake.internet.serve(Url, "key");
+    EXPECT_TRUE(common::DownloadToFile(s, Url, Local));
+    EXPECT_TRUE(fake.system.traces.empty());
 }
 
 TEST_F(DownloadToFileTest, ALocalFileThatCannotBeCreatedRaisesWithHandlesClosed) {

@@ -39,14 +39,16 @@ struct Pc {
         }
     }
 
-    bool Activate() {
+    const std::vector<settings::Digest>& Table() {
         table.clear();
         for (const auto& [name, digest] : known) {
             table.push_back({name, digest});
         }
         table.push_back({"", ""});
-        return common::ActivateNocturo(s, StartFolder, BinDir, table);
+        return table;
     }
+
+    bool Activate() { return common::ActivateNocturo(s, StartFolder, BinDir, Table()); }
 
     std::vector<std::string> Logged(const std::string& operation) const {
         std::vector<std::string> entries;
@@ -69,6 +71,46 @@ TEST(NocturoFilesPresent, OnlyWithTheWholeSetOfThePcsWidth) {
     EXPECT_FALSE(common::NocturoFilesPresent(pc.s, StartFolder));
     pc.fake.system.wow64 = false;
     EXPECT_TRUE(common::NocturoFilesPresent(pc.s, StartFolder));
+}
+
+TEST(NocturoFilesGenuine, OnlyTheWholeSetOfThePcsWidthWithMatchingDigestsAndItChangesNothing) {
+    struct Case {
+        std::string name;
+        bool wow64;
+        std::string prefix;  // the set put into StartFolder
+        void (*spoil)(fakes::FakeFiles&);
+        bool genuine;
+        std::string trace;  // the start of the one trace line expected, or empty
+    };
+    const Case cases[] = {
+        {"64-bit set on 64-bit Windows", true, "ob64-", [](fakes::FakeFiles&) {}, true, ""},
+        {"32-bit set on 32-bit Windows", false, "ob32-", [](fakes::FakeFiles&) {}, true, ""},
+        {"only the other width's set", true, "ob32-", [](fakes::FakeFiles&) {}, false,
+         "Digest check failed: C:\\Start\\ob64-c_rehash: "},
+        {"one file changed after download", true, "ob64-",
+         [](fakes::FakeFiles& f) { f.put("C:\\Start\\ob64-openvpn.exe", "planted"); }, false,
+         "Digest check failed: C:\\Start\\ob64-openvpn.exe: its SHA-256 is "},
+        {"one file missing", false, "ob32-", [](fakes::FakeFiles& f) { f.remove("C:\\Start\\ob32-ssleay32.dll"); },
+         false, "Digest check failed: C:\\Start\\ob32-ssleay32.dll: the file is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pc pc(c.wow64);
+        pc.PutSources(c.prefix);
+        c.spoil(pc.fake.files);
+        pc.fake.files.log.clear();
+
+        EXPECT_EQ(common::NocturoFilesGenuine(pc.s, StartFolder, pc.Table()), c.genuine);
+
+        EXPECT_TRUE(pc.fake.files.log.empty());
+        EXPECT_FALSE(pc.fake.files.has(Marker));
+        if (c.trace.empty()) {
+            EXPECT_TRUE(pc.fake.system.traces.empty());
+        } else {
+            ASSERT_EQ(pc.fake.system.traces.size(), 1u);
+            EXPECT_EQ(pc.fake.system.traces[0].rfind(c.trace, 0), 0u) << pc.fake.system.traces[0];
+        }
+    }
 }
 
 TEST(ActivateNocturo, ReplacesAllNineOfThePcsWidthInTableOrderAndWritesTheMarker) {

@@ -17,7 +17,7 @@ TEST(ReadConfigDir, LooksInTheWideViewFirstThenTheDefaultView) {
     struct Case {
         std::string name;
         bool wow64;
-        std::optional<std::string> wide;     // config_dir in the 64-bit view; "" key without the value
+        std::optional<std::string> wide;     // config_dir in the 64-bit view; "" key without the value, "=" empty value
         std::optional<std::string> narrow;   // in the default view
         bool found;
         std::string configDir;
@@ -29,7 +29,10 @@ TEST(ReadConfigDir, LooksInTheWideViewFirstThenTheDefaultView) {
         {"only in the default view: found in step 3", true, std::nullopt, Narrow, true, Narrow},
         {"32-bit Windows", false, std::nullopt, Narrow, true, Narrow},
         {"32-bit Windows never looks at the 64-bit view", false, Wide, std::nullopt, false, Key},
-        {"a key without the value counts as found", true, "", Narrow, true, ""},
+        {"a 64-bit key without the value: the default view's folder", true, "", Narrow, true, Narrow},
+        {"an empty value in the 64-bit view: the default view's folder", true, "=", Narrow, true, Narrow},
+        {"no view gives a folder", true, "", "=", false, Key},
+        {"32-bit Windows, key without the value", false, std::nullopt, "", false, Key},
         {"neither view", true, std::nullopt, std::nullopt, false, Key},
     };
     for (const Case& c : cases) {
@@ -40,6 +43,8 @@ TEST(ReadConfigDir, LooksInTheWideViewFirstThenTheDefaultView) {
         for (auto [view, value] : {std::pair{RegistryView::Wide64, c.wide}, std::pair{RegistryView::Default, c.narrow}}) {
             if (value && value->empty()) {
                 fake.registry.addKey(view, Key);
+            } else if (value && *value == "=") {
+                fake.registry.setValue(view, Key, "config_dir", "");
             } else if (value) {
                 fake.registry.setValue(view, Key, "config_dir", *value);
             }

@@ -59,6 +59,7 @@ TEST(LookupAddress, FindsTheEntryAnywhereAndTakesTheLastMatch) {
         {"no '= ': the whole line", {"Odd =192.0.2.9 "}, "Odd ", "Odd =192.0.2.9"},
         {"case-sensitive", {"london 1 = 192.0.2.10"}, "London 1 ", ""},
         {"no match", {"Paris = 192.0.2.5"}, "London 1 ", ""},
+        {"an empty entry names no server", {"London 1 = 192.0.2.10", "Paris = 192.0.2.5"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,6 +84,10 @@ void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.title; }
 
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";
+const std::string PasswordNotAnsi =
+    "The ZELVO password contains characters that OpenVPN cannot read, so it was not saved. Please use other characters.";
+const std::string UserNotAnsi =
+    "The ZELVO username contains characters that OpenVPN cannot read, so it was not saved. Please use other characters.";
 constexpr auto Info = FakePrompts::Kind::Info;
 constexpr auto Confirm = FakePrompts::Kind::Confirm;
 
@@ -119,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"SharedLowered", "ZelVo12", "pw", {}, {}, "zelvo12\r\npw\r\n", "zelvo12"},
         ApplyCase{"ShukRaised", "shuk1", "pw", {}, {}, "SHUK1\r\npw\r\n", "SHUK1"},
         ApplyCase{"UkusRaised", "ukusDed", "pw", {}, {}, "UKUSDED\r\npw\r\n", "UKUSDED"},
-        ApplyCase{"DedicatedLowered", "DED9", "Pw", {}, {}, "ded9\r\nPw\r\n", "ded9"}),
+        ApplyCase{"DedicatedLowered", "DED9", "Pw", {}, {}, "ded9\r\nPw\r\n", "ded9"},
+        // Text the file's code page (Windows-1252 in the fake) cannot hold is refused, never changed.
+        ApplyCase{"PasswordBeyondTheCodePage", "zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80", {},
+                  {{Info, PasswordNotAnsi}}, nullptr, "zelvo1"},
+        ApplyCase{"UserNameBeyondTheCodePage", "zelvo\xC5\x82", "\xF0\x9F\x98\x80", {}, {{Info, UserNotAnsi}}, nullptr, "zelvo\xC5\x82"},
+        ApplyCase{"EuroAndUmlautsFit", "zelvo1", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", {}, {}, "zelvo1\r\n\xE2\x82\xAC\xC3\xA4\xC3\x9F\r\n", "zelvo1"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(CredentialsForm, RefusalPutsTheFocusWhereTheUserMustType) {
@@ -128,6 +137,10 @@ TEST_F(CredentialsForm, RefusalPutsTheFocusWhereTheUserMustType) {
     EXPECT_TRUE(form.PasswordText.focused());
     fake.prompts.answers = {true};
     apply("me@x", "pw");
+    EXPECT_TRUE(form.UsernameText.focused());
+    apply("zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C");
+    EXPECT_TRUE(form.PasswordText.focused());
+    apply("zelvo\xC5\x82", "pw");
     EXPECT_TRUE(form.UsernameText.focused());
 }
 

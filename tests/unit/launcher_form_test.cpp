@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "launcher/form.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
@@ -53,8 +55,8 @@ protected:
 
 TEST_F(LauncherForm, ReadsTheManifestIntoTitleAndEntries) {
     serveManifest("  Spaced Title\r\n a.exe \r\n  Tool A  \r\nb.exe\r\nTool B\r\n");
-    fake.files.put(local("a.exe"), "old");
-    fake.files.put(local("b.exe"), "old");
+    fake.files.put(local("a.exe"), ToolA);
+    fake.files.put(local("b.exe"), ToolB);
     start();
     EXPECT_EQ(form->caption(), "  Spaced Title");
     EXPECT_EQ(form->Label1.caption(), "  Spaced Title");
@@ -64,13 +66,13 @@ TEST_F(LauncherForm, ReadsTheManifestIntoTitleAndEntries) {
     EXPECT_TRUE(fake.prompts.prompts.empty());
     EXPECT_EQ(fake.system.sleeps, std::vector<unsigned>{600});
     EXPECT_EQ(fake.files.bytes(local("updater1.txt")), "  Spaced Title\r\n a.exe \r\n  Tool A  \r\nb.exe\r\nTool B\r\n");
-    EXPECT_EQ(fake.files.bytes(local("a.exe")), "old") << "presence alone decides";
+    EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Manifest}) << "genuine tools are never fetched again";
     EXPECT_FALSE(application->terminated());
 }
 
 TEST_F(LauncherForm, OddAndTrailingLinesMakeEntriesWithEmptyParts) {
-    fake.files.put(local("a.exe"), "x");
-    fake.files.put(local("b.exe"), "x");
+    fake.files.put(local("a.exe"), ToolA);
+    fake.files.put(local("b.exe"), ToolB);
     serveManifest("T\r\na.exe\r\nA\r\nb.exe");
     start();
     EXPECT_EQ(form->progCaptions, (std::vector<std::string>{"A", ""}));
@@ -95,6 +97,9 @@ TEST_F(LauncherForm, EmptyManifestKeepsTheDesignedWindow) {
 }
 
 TEST_F(LauncherForm, ButtonLayoutGrowsFromTheSixthOn) {
+    const std::string digestX = fakes::Sha256Hex("x");
+    const std::vector<std::string> names = {"t0.exe", "t1.exe", "t2.exe", "t3.exe", "t4.exe", "t5.exe", "t6.exe"};
+    for (const std::string& name : names) digests.push_back({name, digestX});
     for (int count : {2, 5, 6, 7}) {
         SCOPED_TRACE(count);
         std::string text = "T\r\n";
@@ -206,11 +211,45 @@ TEST_F(LauncherForm, UnreadableManifestLeavesTheDesignedWindowOpen) {
     EXPECT_EQ(form->caption(), "Vantigo");
 }
 
+TEST_F(LauncherForm, APresentToolThatFailsItsCheckIsFetchedAgain) {
+    struct Case {
+        const char* title;
+        bool answer;
+        bool servedWell;
+        std::vector<std::string> boxes;
+        std::optional<std::string> bLeft;  // b.exe afterwards
+    };
+    const Case cases[] = {
+        {"allowed: fetched and checked", true, true, {Question}, ToolB},
+        {"refused", false, true, {Question, "Unable to run Vantigo without the updated files"}, "MZ older release"},
+        {"the new copy fails its check too", true, false, {Question, UpdateProblem}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
+        fake.internet.serve(url("b.exe"), c.servedWell ? ToolB : "MZ forged");
+        fake.files.put(local("a.exe"), ToolA);
+        fake.files.put(local("b.exe"), "MZ older release");
+        fake.prompts.answers = {c.answer};
+        start();
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(fake.files.bytes(local("b.exe")), c.bLeft);
+        const std::vector<std::string> opened =
+            c.answer ? std::vector<std::string>{Manifest, url("b.exe")} : std::vector<std::string>{Manifest};
+        EXPECT_EQ(fake.internet.openedUrls, opened) << "a genuine tool is never fetched again";
+        EXPECT_EQ(fake.system.traces.front(), "Digest check failed: " + local("b.exe") + ": its SHA-256 is " +
+                                                  fakes::Sha256Hex("MZ older release"));
+    }
+}
+
 TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
     serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
     fake.files.put(local("a.exe"), ToolA);
-    fake.files.put(local("b.exe"), "MZ changed since");
+    fake.files.put(local("b.exe"), ToolB);
     start();
+    fake.files.put(local("b.exe"), "MZ changed since");
     form->buttons()[0]->click();
     ASSERT_EQ(fake.shell.opens.size(), 1u);
     EXPECT_EQ(fake.shell.opens[0].target, local("a.exe"));

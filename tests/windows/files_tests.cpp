@@ -89,6 +89,30 @@ TEST_F(FilesTest, TextIsAnsiOnDiskAndUtf8Inside) {
     EXPECT_EQ(files_.readLines(folder_.file("user.txt")), lines);
 }
 
+TEST_F(FilesTest, AnsiTextIsOnlyWhatTheCodePageHoldsExactly) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "the cases are those of Windows-1252; this system's ANSI code page is " << GetACP();
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ansi;
+    };
+    const Case cases[] = {
+        {"ASCII", "zelvo1 pass!", true},
+        {"euro, umlaut, sharp s", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", true},
+        {"empty", "", true},
+        {"Cyrillic: default character", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", false},
+        {"emoji: default characters", "pw\xF0\x9F\x98\x80", false},
+        {"l with stroke: a best-fit l", "\xC5\x82", false},
+        {"fullwidth A: a best-fit A", "\xEF\xBC\xA1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files_.isAnsiText(c.text), c.ansi);
+    }
+}
+
 TEST_F(FilesTest, WriteLinesEndsEveryLineWithCrLf) {
     files_.writeLines(folder_.file("zelvo-password.txt"), {"user", "", "pass"});
     EXPECT_EQ(readBytes(folder_.file("zelvo-password.txt")), "user\r\n\r\npass\r\n");

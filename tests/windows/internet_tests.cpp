@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -138,6 +140,58 @@ TEST_F(InternetTest, HeadSendsTheProbeHeaders) {
     EXPECT_EQ(requests[0].path, "/serverlist/servers.txt");
     EXPECT_EQ(requests[0].userAgent, "Mozilla/3.0 (compatible; Indy Library)");
     EXPECT_EQ(requests[0].accept, "text/html, */*");
+}
+
+TEST_F(InternetTest, ABlankInThePathIsSentEscaped) {
+    server_.serve("/serverlist/my%20tool.exe", "tool");
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto stream = session->openUrl(server_.url("/serverlist/my tool.exe"));
+    ASSERT_NE(stream, nullptr) << internet_.lastError();
+    std::string body;
+    readAll(*stream, body);
+    EXPECT_EQ(body, "tool");
+}
+
+TEST_F(InternetTest, ABodyShorterThanAnnouncedEndsInAFailedRead) {
+    server_.serveTruncated("/serverlist/updater.txt", std::string(44, 'm'), 24);
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto stream = session->openUrl(server_.url("/serverlist/updater.txt"));
+    ASSERT_NE(stream, nullptr);
+    std::size_t received = 0;
+    char buffer[1024];
+    std::optional<std::size_t> count;
+    while ((count = stream->read(buffer, sizeof buffer)) && *count > 0) {
+        received += *count;
+    }
+    EXPECT_FALSE(count.has_value()) << "the short body was taken as whole";
+    EXPECT_EQ(received, 24u);
+    EXPECT_EQ(internet_.lastError(), "the body ended after 24 of 44 announced bytes");
+}
+
+// A mirror that accepts and then says nothing: every request ends as a failure after the time-out
+// (shortened here; the programs use 30 s).
+TEST_F(InternetTest, ASilentServerEndsInAFailureAfterTheTimeOut) {
+    constexpr unsigned TimeoutMs = 2000;
+    platform::win32::Win32Internet internet(TimeoutMs);
+    server_.staySilent();
+    const auto elapsedSince = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::steady_clock::now() - start;
+    };
+
+    auto start = std::chrono::steady_clock::now();
+    const auto session = internet.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->openUrl(server_.url("/serverlist/updater.txt")), nullptr);
+    EXPECT_LT(elapsedSince(start), std::chrono::seconds(20));
+    EXPECT_GE(elapsedSince(start), std::chrono::milliseconds(TimeoutMs - 500));
+    EXPECT_NE(internet.lastError(), "");
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(internet.head(server_.url("/files1/ob32-c_rehash")));
+    EXPECT_LT(elapsedSince(start), std::chrono::seconds(20));
+    EXPECT_EQ(server_.requests().size(), 2u) << "both requests were sent and left unanswered";
 }
 
 TEST_F(InternetTest, HeadOfBareHostAsksForTheRoot) {

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// OpenVPN reads its configurations and the credentials file in the system's ANSI code page. Text
+// that code page cannot hold exactly (platform::Files::isAnsiText is false) would be saved as
+// other characters, so it is refused with this information box, naming the field as the window
+// labels it (for example "ZELVO password").
+std::string NotAnsiMessage(std::string_view fieldName);
+
+}  // namespace common
