@@ -71,6 +71,11 @@ config="$WINEPREFIX/drive_c/ZelvoDemo/OpenVPN/config"
 mkdir -p "$config"
 [ -f "$config/zelvo-password.txt" ] || printf 'zelvo12345\r\ndemo-password\r\n' > "$config/zelvo-password.txt"
 /usr/lib/wine/wine64 reg add 'HKLM\SOFTWARE\OpenVPN' /v config_dir /d 'C:\ZelvoDemo\OpenVPN\config' /f /reg:64 >/dev/null 2>&1
+# Each tool's own demo set-up (mirror files, configurations, registry values), if it needs one.
+# They see $top, $build, $demo, $config and WINEPREFIX.
+for step in scripts/demo.d/*.sh; do
+  [ -f "$step" ] && source "$step"
+done
 # The settings take effect in a fresh Wine session.
 /usr/lib/wine/wineserver -w || true
 
