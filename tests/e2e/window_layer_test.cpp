@@ -41,12 +41,10 @@ TEST(WindowLayer, AClickDoesNotReenterAHandlerThatIsStillRunning) {
 TEST(WindowLayer, AWindowThatGrowsStaysOnTheScreen) {
     TempFolder folder;
     testsupport::HttpServer mirror(47803);
+    // Twenty-five buttons of one genuine tool: nothing to fetch, so the window comes at once.
     std::string manifest = "ZELVO Tools\r\n";
-    for (int i = 0; i < 25; ++i) {
-        const std::string name = "tool" + std::to_string(i) + ".txt";
-        manifest += name + "\r\nTool " + std::to_string(i) + "\r\n";
-        writeBytes(folder.path() / name, "present");
-    }
+    for (int i = 0; i < 25; ++i) manifest += "tool0.exe\r\nTool " + std::to_string(i) + "\r\n";
+    writeBytes(folder.path() / "tool0.exe", readBytes(fixture("notes.txt")));
     mirror.serve("/serverlist/updater.txt", manifest);
     Program program(programPath("launcher.exe"), folder.path());
     HWND window = program.waitForWindow("ZELVO Tools");
