@@ -23,12 +23,21 @@ function(zelvo_add_tool name)
     configure_file(${PROJECT_SOURCE_DIR}/assets/icon.rc.in ${CMAKE_CURRENT_BINARY_DIR}/icon.rc @ONLY)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/icon.rc PROPERTIES OBJECT_DEPENDS "${TOOL_ICON}")
     add_executable(${name} WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc ${CMAKE_CURRENT_BINARY_DIR}/icon.rc
-                   ${PROJECT_SOURCE_DIR}/assets/common.rc ${ARG_RESOURCES})
+                   ${PROJECT_SOURCE_DIR}/assets/common.rc ${ARG_RESOURCES}
+                   ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/common.rc PROPERTIES
       OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/manifest.xml;${PROJECT_SOURCE_DIR}/assets/logo.jpg;${PROJECT_SOURCE_DIR}/assets/help.png")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/assets)
     target_link_options(${name} PRIVATE -municode)
     target_link_libraries(${name} PRIVATE ${name}_form zelvo_ui_win32 zelvo_platform_win32)
+    # The shipped program carries no debug sections (the static C++ runtime brings its own); its
+    # symbols stay beside it in <program>.debug, linked by name for a debugger.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.debug
+      COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${name}>
+      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:${name}>.debug $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
+      VERBATIM)
     set_property(GLOBAL APPEND PROPERTY ZELVO_TOOLS ${name})
   endif()
 endfunction()

@@ -73,7 +73,7 @@ public:
     // A new file beside the target, named after it.
     explicit TemporaryFile(const std::wstring& target) {
         for (unsigned attempt = 1; attempt <= 1000; ++attempt) {
-            path_ = target + L".tmp~" + std::to_wstring(attempt);
+            path_ = target + L".tmp~" + toWide(std::to_string(attempt));
             handle_.reset(validOrNull(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                   FILE_ATTRIBUTE_NORMAL, nullptr)));
             if (handle_) {
