@@ -1,0 +1,61 @@
+#include "tweaker/config_rewrite.h"
+
+#include "common/config_layout.h"
+#include "common/config_lines.h"
+#include "common/text.h"
+
+namespace tweaker {
+
+namespace {
+
+// The lines the suite itself keeps after the verb line; a rewrite writes them anew.
+bool IsSuiteTailLine(const std::string& line) {
+    return line.empty() || line == common::RedirectGatewayLine || common::IsLineOfKind(line, common::DhcpOptionKind) ||
+           common::IsLineOfKind(line, "tun-mtu") || common::Contains(line, "scramble");
+}
+
+std::vector<std::string> DnsAndMtuBlock(const TweakChoice& choice) {
+    std::vector<std::string> block = {""};
+    if (choice.dnsRow != 0) {
+        block.emplace_back(common::RedirectGatewayLine);
+        for (std::string& line : common::DnsLines(choice.dnsRow)) block.push_back(std::move(line));
+        block.emplace_back();
+    }
+    block.push_back(common::MtuLine(choice.mtu));
+    return block;
+}
+
+}  // namespace
+
+common::LineRule TweakRule(const TweakChoice& choice) {
+    const std::string protocol = choice.nocturo ? "udp" : common::TransportProtocol(choice.transportRow);
+    const std::string port = choice.nocturo ? "443" : common::TransportPort(choice.transportRow);
+    const std::vector<std::string> block = DnsAndMtuBlock(choice);
+    const bool nocturo = choice.nocturo;
+    bool verbSeen = false;
+    return [=](const std::string& line) mutable -> std::vector<std::string> {
+        if (verbSeen) {
+            if (IsSuiteTailLine(line)) return {};
+            return {line};
+        }
+        if (common::IsLineOfKind(line, common::ProtoKind)) return {"proto " + protocol};
+        if (common::IsRemoteLine(line)) {
+            std::vector<std::string> out = {common::RemoteLine(common::RemoteAddress(line), port)};
+            if (nocturo) out.push_back(common::NocturoLine());
+            return out;
+        }
+        std::vector<std::string> out;
+        if (!common::Contains(line, "scramble")) out.push_back(line);
+        if (common::IsLineOfKind(line, common::VerbKind)) {
+            verbSeen = true;
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        return out;
+    };
+}
+
+std::vector<std::string> ShadowConfigLines(const TweakChoice& choice, const std::string& ServerAddress) {
+    return common::StandardLayout(choice.transportRow, ServerAddress, choice.dnsRow, choice.mtu);
+}
+
+}  // namespace tweaker

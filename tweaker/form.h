@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "tweaker/nocturo_switch.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "zelvo_settings.h"
+
+namespace tweaker {
+
+// The window that changes the transport, DNS servers, MTU and Nocturo obfuscation of one of
+// OpenVPN's configurations: a choice page when there are several, then the settings page.
+class TForm1 : public ui::Form {
+public:
+    TForm1(ui::Application& application, platform::Services& services, NocturoFacts facts = {});
+
+    ui::Image Image1{*this, "Image1"};
+    ui::Label ConfigListLabel{*this, "ConfigListLabel"};
+    ui::Image BigQmark{*this, "BigQmark"};
+    ui::Image ConfigHint{*this, "ConfigHint"};
+    ui::Image DNSHint{*this, "DNSHint"};
+    ui::Image MTUHint{*this, "MTUHint"};
+    ui::Label Label1{*this, "Label1"};
+    ui::Label Label2{*this, "Label2"};
+    ui::Image NocturoHint{*this, "NocturoHint"};
+    ui::Button NextBtn{*this, "NextBtn"};
+    ui::Button ExitBtn{*this, "ExitBtn"};
+    ui::Panel Panel1{*this, "Panel1"};
+    ui::RadioGroup DNSRadio{*this, "DNSRadio"};
+    ui::Button ApplyBtn{*this, "ApplyBtn"};
+    ui::ComboBox MTUChoice{*this, "MTUChoice"};
+    ui::RadioGroup NocturoRadio{*this, "NocturoRadio"};
+    ui::RadioGroup ConfigRadio{*this, "ConfigRadio"};
+    ui::RadioGroup RadioGroup{*this, "RadioGroup"};
+
+    void FormCreate();
+    void LoadConfigArray();
+    void ChooseConfigs();
+    void ShowProtoRadios();
+    void RadioGroupClick();
+    void NextBtnClick();
+    void ApplyBtnClick();
+    void NocturoRadioClick();
+    void Image1Click();
+    void BigQmarkClick();
+    void ExitBtnClick();
+
+    std::string StartFolder;
+    // OpenVPN's configuration folder; the key path while nothing has been found.
+    std::string ConfigDir;
+    std::vector<std::string> ConfigNames;
+    std::vector<int> ConfigChosen;
+    // The configuration whose settings the page shows, and the address of its first remote line.
+    std::string ChosenConfig;
+    std::string ServerAddress;
+    // The chosen configuration carries the Nocturo line.
+    bool ScrambleFound = false;
+
+private:
+    void designControls();
+    void setHints();
+    bool FindConfigDir();
+    void readTransportFromShadowConfig(std::string& protocol, std::string& port);
+    std::string shadowConfigPath() const;
+    bool NocturoReady();
+    bool ReadBinDir(std::string& BinDir);
+    void refuseNocturo();
+
+    platform::Services& services_;
+    NocturoFacts facts_;
+};
+
+}  // namespace tweaker
