@@ -35,6 +35,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     : ui::Form(application), services_(services) {
     setCaption("Server Change");
     setClientSize(418, 294);
+    setPosition(ui::FormPosition::ScreenCenter);
     setColor(ui::clWhite);
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
@@ -92,11 +93,6 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     AccountRadio.onClick = [this] { AccountRadioClick(); };
 
     onCreate = [this] { FormCreate(); };
-}
-
-TForm1::~TForm1() {
-    FreeCheckArray(CheckBoxArray);
-    serverLabels_.clear();
 }
 
 void TForm1::FormCreate() {

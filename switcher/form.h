@@ -15,7 +15,6 @@ namespace switcher {
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
-    ~TForm1() override;
 
     ui::Image Image1{*this, "Image1"};
     ui::Label Label1{*this, "Label1"};
