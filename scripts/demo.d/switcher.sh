@@ -9,8 +9,8 @@ demo_config() {
   shift
   [ -f "$file" ] || printf '%s\r\n' "$@" > "$file"
 }
-demo_config ZELVO-London.ovpn client 'dev tun' 'proto udp' 'remote 192.0.2.10 1194' \
+demo_config London.ovpn client 'dev tun' 'proto udp' 'remote 192.0.2.10 1194' \
   'auth-user-pass zelvo-password.txt' 'ca zelvo-ca.crt' 'tls-auth ta.key 1' 'verb 3'
-demo_config ZELVO-NewYork.ovpn client 'dev tun' 'proto tcp' 'remote 192.0.2.20 443' \
+demo_config NewYork.ovpn client 'dev tun' 'proto tcp' 'remote 192.0.2.20 443' \
   'auth-user-pass zelvo-password.txt' 'ca zelvo-ca.crt' 'tls-auth ta.key 1' 'verb 3'
 unset -f demo_config
