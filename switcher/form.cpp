@@ -31,8 +31,7 @@ ui::Font tahoma(int height, bool bold = false, ui::Color color = ui::clWindowTex
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& application, platform::Services& services)
-    : ui::Form(application), services_(services) {
+TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
     setCaption("Server Change");
     setClientSize(418, 294);
     setPosition(ui::FormPosition::ScreenCenter);
@@ -124,9 +123,7 @@ void TForm1::LoadConfigArray() {
 
 void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
 
-void TForm1::PopulateServerList() {
-    ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0));
-}
+void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
 
 void TForm1::ChooseConfigs() {
     ConfigListLabel.setCaption("Which configurations would you like this change to apply to?");
@@ -245,11 +242,10 @@ void TForm1::UpdateConfig() {
     }
     for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
         if (ConfigChosen[i] != 1) continue;
-        common::RewriteConfig(services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]),
-                              [&address](const std::string& line) {
-                                  return std::vector<std::string>{
-                                      common::IsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
-                              });
+        common::RewriteConfig(
+            services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]), [&address](const std::string& line) {
+                return std::vector<std::string>{common::IsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
+            });
     }
     FreeCheckArray(CheckBoxArray);
     close();

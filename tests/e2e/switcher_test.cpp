@@ -75,9 +75,7 @@ protected:
         return isVisible(control(window, "Panel1")) && isVisible(control(window, "ServerList")) &&
                isVisible(control(window, "ApplyBtn")) && !isVisible(control(window, "NextBtn"));
     }
-    void expectEndsWithoutBox() {
-        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-    }
+    void expectEndsWithoutBox() { EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0)); }
     static void shot(HWND window, const char* name) {
         if (const char* shots = std::getenv("ZELVO_SCREENSHOTS")) saveScreenshot(window, std::filesystem::path(shots) / name);
     }
