@@ -1,0 +1,254 @@
+#include "switcher/form.h"
+
+#include <algorithm>
+
+#include "common/config_files.h"
+#include "common/config_lines.h"
+#include "common/download.h"
+#include "common/openvpn.h"
+#include "common/server_list.h"
+#include "common/text.h"
+#include "common/web.h"
+#include "switcher/servers.h"
+#include "zelvo_settings.h"
+
+namespace switcher {
+
+namespace {
+
+// Configuration boxes stand 20 apart from 155 on; six fit the designed window.
+constexpr int FirstBoxTop = 155;
+constexpr int BoxSpacing = 20;
+constexpr int LastDesignedBoxBottom = 275;
+// Label pairs stand 35 apart from 220 on; two fit the designed window.
+constexpr int FirstPairTop = 220;
+constexpr int PairSpacing = 35;
+constexpr int PairsInDesignedWindow = 2;
+
+ui::Font tahoma(int height, bool bold = false, ui::Color color = ui::clWindowText) {
+    return ui::Font{.name = "Tahoma", .height = height, .bold = bold, .color = color};
+}
+
+}  // namespace
+
+TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
+    setCaption("Server Change");
+    setClientSize(418, 294);
+    setPosition(ui::FormPosition::ScreenCenter);
+    setColor(ui::clWhite);
+    setBorderStyle(ui::BorderStyle::Sizeable);
+    setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
+    setFont(tahoma(-11));
+
+    Image1.setBounds(8, 8, 89, 89);
+    Image1.setPicture("LOGO");
+    Image1.onClick = [this] { Image1Click(); };
+
+    Label1.setBounds(120, 40, 223, 25);
+    Label1.setCaption("Switch ZELVO server");
+    Label1.setAlignment(ui::Alignment::Center);
+    Label1.setWordWrap(true);
+    Label1.setFont(tahoma(-21, true, ui::clGray));
+
+    ConfigListLabel.setBounds(40, 112, 72, 13);
+    ConfigListLabel.setCaption("ConfigListLabel");
+
+    Image2.setBounds(377, 8, 33, 33);
+    Image2.setPicture("HELP");
+    Image2.setShowHint(true);
+    Image2.onClick = [this] { Image2Click(); };
+
+    ExitBtn.setBounds(335, 261, 75, 25);
+    ExitBtn.setCaption("Exit");
+    ExitBtn.setTabOrder(0);
+    ExitBtn.onClick = [this] { ExitBtnClick(); };
+
+    NextBtn.setBounds(335, 230, 75, 25);
+    NextBtn.setCaption("Next");
+    NextBtn.setTabOrder(1);
+    NextBtn.onClick = [this] { NextBtnClick(); };
+
+    ServerList.setBounds(40, 178, 201, 21);
+    ServerList.setStyle(ui::ComboStyle::DropDownList);
+    ServerList.setDropDownCount(20);
+    ServerList.setTabOrder(2);
+
+    ApplyBtn.setBounds(335, 230, 75, 25);
+    ApplyBtn.setCaption("Apply");
+    ApplyBtn.setTabOrder(3);
+    ApplyBtn.onClick = [this] { ApplyBtnClick(); };
+
+    Panel1.setBounds(8, 131, 281, 145);
+    Panel1.setTabOrder(4);
+
+    Label2.setBounds(20, 73, 78, 13);
+    Label2.setCaption("Previous Setting");
+
+    AccountRadio.setBounds(16, 11, 153, 41);
+    AccountRadio.setCaption("Account type");
+    AccountRadio.setItems({"Shared", "Dedicated"});
+    AccountRadio.setColumns(2);
+    AccountRadio.setItemIndex(0);
+    AccountRadio.onClick = [this] { AccountRadioClick(); };
+
+    onCreate = [this] { FormCreate(); };
+}
+
+void TForm1::FormCreate() {
+    application().setHintHidePause(20000);
+    Image2.setHint(common::SupportTicketHint());
+    ServerList.hide();
+    Panel1.hide();
+    ApplyBtn.hide();
+    if (!common::ReadConfigDir(services_, ConfigDir)) {
+        application().terminate();
+        return;
+    }
+    StartFolder = services_.system.currentDirectory();
+    common::DownloadToFile(services_, std::string(settings::ThirdMirror) + std::string(common::ServerListPath),
+                           StartFolder + "\\" + std::string(common::ServerListFileName));
+    services_.system.sleep(600);
+    LoadConfigArray();
+    LoadServerArray();
+    ConfigChosen[0] = 1;
+    if (ConfigNames.size() < 2) ShowServerList();
+    else ChooseConfigs();
+}
+
+void TForm1::LoadConfigArray() {
+    common::ConfigList list = common::LoadConfigArray(services_.files, ConfigDir);
+    ConfigNames = std::move(list.ConfigNames);
+    ConfigChosen = std::move(list.ConfigChosen);
+}
+
+void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
+
+void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
+
+void TForm1::ChooseConfigs() {
+    ConfigListLabel.setCaption("Which configurations would you like this change to apply to?");
+    FreeCheckArray(CheckBoxArray);
+    for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
+        const int top = FirstBoxTop + BoxSpacing * static_cast<int>(i);
+        auto box = std::make_unique<ui::CheckBox>(*this, "CheckBox" + std::to_string(i));
+        ui::CheckBox& self = *box;
+        CheckBoxArray.push_back(std::move(box));
+        self.setBounds(100, top, 90, 17);
+        self.setCaption(common::ConfigDisplayName(ConfigNames[i]));
+        self.setTag(static_cast<int>(i) + 1);
+        self.onClick = [this, &self] { SaveChoice(self); };
+        if (i == 0) self.setChecked(true);
+        if (top + BoxSpacing > LastDesignedBoxBottom) {
+            growWindow(BoxSpacing);
+        }
+    }
+}
+
+void TForm1::SaveChoice(ui::CheckBox& sender) {
+    ConfigChosen[static_cast<std::size_t>(sender.tag() - 1)] = sender.checked() ? 1 : 0;
+}
+
+void TForm1::NextBtnClick() {
+    if (std::find(ConfigChosen.begin(), ConfigChosen.end(), 1) != ConfigChosen.end()) {
+        ShowServerList();
+    } else {
+        services_.prompts.info("You have not chosen a configuration to change");
+    }
+}
+
+void TForm1::ShowServerList() {
+    PopulateServerList();
+    // A page left half built by a file that could not be read is built afresh, not over itself.
+    serverLabels_.clear();
+    growWindow(-serverLabelGrowth_);
+    serverLabelGrowth_ = 0;
+
+    int top = FirstPairTop;
+    int pairs = 0;
+    for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
+        if (ConfigChosen[i] != 1) continue;
+        const std::vector<std::string> lines = services_.files.readLines(common::ConfigPath(ConfigDir, ConfigNames[i]));
+        for (const std::string& line : lines) {
+            if (!common::IsRemoteLine(line)) continue;
+            const std::string server = ServerNameOf(ServerLines, common::RemoteAddress(line));
+            addServerLabel(common::ConfigDisplayName(ConfigNames[i]), top);
+            addServerLabel(server, top + 15);
+            top += PairSpacing;
+            ++pairs;
+            if (pairs > PairsInDesignedWindow) {
+                growWindow(PairSpacing);
+                serverLabelGrowth_ += PairSpacing;
+            }
+        }
+    }
+    ConfigListLabel.setCaption("Please choose the server that you wish to switch to");
+    Panel1.show();
+    Panel1.bringToFront();
+    // Panels lie beneath the other windowed controls here, so the boxes it covers are hidden too.
+    for (const auto& box : CheckBoxArray) box->hide();
+    ServerList.show();
+    ServerList.bringToFront();
+    NextBtn.hide();
+    ApplyBtn.show();
+    ServerList.setTextHint("Please choose new server");
+    ServerList.setItemIndex(-1);
+}
+
+void TForm1::addServerLabel(const std::string& caption, int top) {
+    auto label = std::make_unique<ui::Label>(*this, "ServerLabel" + std::to_string(serverLabels_.size()));
+    label->setBounds(35, top, 250, 13);
+    label->setCaption(caption);
+    serverLabels_.push_back(std::move(label));
+}
+
+// Grows the window and moves the buttons down by as much; the frame stays as it is, so the client
+// area takes the whole change.
+void TForm1::growWindow(int by) {
+    if (by == 0) return;
+    setClientSize(clientWidth(), clientHeight() + by);
+    NextBtn.setTop(NextBtn.top() + by);
+    ExitBtn.setTop(ExitBtn.top() + by);
+    ApplyBtn.setTop(ApplyBtn.top() + by);
+    Panel1.setHeight(Panel1.height() + by);
+}
+
+void TForm1::AccountRadioClick() { PopulateServerList(); }
+
+void TForm1::FreeCheckArray(std::vector<std::unique_ptr<ui::CheckBox>>& boxes) { boxes.clear(); }
+
+void TForm1::ExitBtnClick() {
+    FreeCheckArray(CheckBoxArray);
+    close();
+}
+
+void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::HomePage), handle()); }
+
+void TForm1::Image2Click() { common::OpenWebPage(services_, common::SupportTicketPage(), handle()); }
+
+void TForm1::ApplyBtnClick() {
+    if (common::Trim(ServerList.text()).empty()) {
+        services_.prompts.info("You have not chosen a server to switch to");
+        return;
+    }
+    UpdateConfig();
+}
+
+void TForm1::UpdateConfig() {
+    const std::string address = common::LookupAddress(ServerLines, ServerList.text());
+    // A list line with nothing after its "= " would leave the port where OpenVPN reads the server.
+    if (address.empty()) {
+        services_.prompts.info("The server list gives no address for this server. Please choose another server.");
+        return;
+    }
+    for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
+        if (ConfigChosen[i] != 1) continue;
+        common::RewriteConfig(
+            services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]), [&address](const std::string& line) {
+                return std::vector<std::string>{common::IsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
+            });
+    }
+    FreeCheckArray(CheckBoxArray);
+    close();
+}
+
+}  // namespace switcher

@@ -1,0 +1,12 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "switcher/form.h"
+#include "ui/win32/program.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    return ui::win32::runProgram(instance, "Server Change", [](ui::Application& application, platform::Services& services) {
+        return std::make_unique<switcher::TForm1>(application, services);
+    });
+}
