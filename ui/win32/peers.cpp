@@ -86,6 +86,7 @@ private:
         const std::wstring text = label_.caption().empty() ? std::wstring(L" ") : toWide(label_.caption());
         RECT rect{0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+        rect.right += label_.font().italic ? italicOverhang(dc, text.back()) : 0;
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         const int width = unscale(rect.right, dpi());
@@ -93,6 +94,16 @@ private:
         if (width == label_.width() && height == label_.height()) return;
         label_.peerBoundsChanged(label_.left(), label_.top(), width, height);
         applyBounds();
+    }
+
+    // A slanted last letter reaches past the advance that DrawText measures; without this room the
+    // label's own window cuts it off.
+    static int italicOverhang(HDC dc, wchar_t last) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        ABC widths{};
+        const int beyondAdvance = GetCharABCWidthsW(dc, last, last, &widths) ? -widths.abcC : 0;
+        return std::max({0, static_cast<int>(metrics.tmOverhang), beyondAdvance});
     }
 
     Label& label_;
