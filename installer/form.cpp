@@ -1,6 +1,7 @@
 #include "installer/form.h"
 
 #include <array>
+#include <cstdint>
 
 #include "common/account_names.h"
 #include "common/ansi_text.h"

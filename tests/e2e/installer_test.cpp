@@ -154,12 +154,18 @@ TEST_F(Installer, DetailsPageAsDesigned) {
         SCOPED_TRACE(expected.name);
         HWND control = findControl(window, expected.name);
         ASSERT_NE(control, nullptr);
-        if (expected.text) EXPECT_EQ(windowText(control), expected.text);
+        if (expected.text) {
+            EXPECT_EQ(windowText(control), expected.text);
+        }
         const RECT place = placeOf(control);
         EXPECT_EQ(place.left, expected.place.left);
         EXPECT_EQ(place.top, expected.place.top);
-        if (expected.place.right) EXPECT_EQ(place.right, expected.place.right);
-        if (expected.place.bottom) EXPECT_EQ(place.bottom, expected.place.bottom);
+        if (expected.place.right) {
+            EXPECT_EQ(place.right, expected.place.right);
+        }
+        if (expected.place.bottom) {
+            EXPECT_EQ(place.bottom, expected.place.bottom);
+        }
         EXPECT_EQ(isVisible(control), expected.visible);
     }
     EXPECT_EQ(GetParent(findControl(window, "ServerList")), window) << "the server box is the form's";
@@ -168,22 +174,32 @@ TEST_F(Installer, DetailsPageAsDesigned) {
     EXPECT_EQ(chosenItem(window, "AccountRadio"), 0);
     // The two account types side by side.
     EXPECT_EQ(placeOf(findControl(window, "AccountRadio_0")).top, placeOf(findControl(window, "AccountRadio_1")).top);
-    // Each label shows its whole text: the window's width is what the text needs, italic overhang included.
-    for (const char* name : {"Label2", "Label5", "Label7", "Label3", "Label8"}) {
-        SCOPED_TRACE(name);
-        HWND label = findControl(window, name);
+    // Each label shows its whole text: its window is as wide as the text needs, italic slant included.
+    struct LabelFont {
+        const char* name;
+        int height;
+        bool bold, italic;
+    };
+    const LabelFont labels[] = {{"Label2", -11, false, true}, {"Label5", -11, false, true}, {"Label7", -11, false, true},
+                                {"Label3", -13, false, false}, {"Label8", -35, true, false}};
+    HDC dc = GetDC(nullptr);
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        HWND label = findControl(window, l.name);
         const std::wstring text = widen(windowText(label));
-        HDC dc = GetDC(label);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        HFONT font = CreateFontW(l.height, 0, 0, 0, l.bold ? FW_BOLD : FW_NORMAL, l.italic, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+        const HGDIOBJ old = SelectObject(dc, font);
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         ABC last{};
         GetCharABCWidthsW(dc, text.back(), text.back(), &last);
         SelectObject(dc, old);
-        ReleaseDC(label, dc);
+        DeleteObject(font);
         const RECT place = placeOf(label);
         EXPECT_GE(place.right - place.left, extent.cx + std::max(0, -last.abcC));
     }
+    ReleaseDC(nullptr, dc);
     if (const char* shots = std::getenv("ZELVO_SCREENSHOTS"))
         saveScreenshot(window, std::filesystem::path(shots) / "installer-details.png");
 }
