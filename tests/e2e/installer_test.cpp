@@ -198,6 +198,14 @@ TEST_F(Installer, DetailsPageAsDesigned) {
         DeleteObject(font);
         const RECT place = placeOf(label);
         EXPECT_GE(place.right - place.left, extent.cx + std::max(0, -last.abcC));
+        // Nothing is cut off: the label's last column on the screen holds no ink.
+        const RECT onScreen = windowRectOf(label);
+        int ink = 0;
+        for (LONG y = onScreen.top; y < onScreen.bottom; ++y) {
+            const COLORREF pixel = GetPixel(dc, onScreen.right - 1, y);
+            if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 200) ++ink;
+        }
+        EXPECT_EQ(ink, 0) << "the text reaches the label's edge";
     }
     ReleaseDC(nullptr, dc);
     if (const char* shots = std::getenv("ZELVO_SCREENSHOTS"))
