@@ -268,6 +268,9 @@ TEST_F(Installer, OutdatedInstallerIsReplacedAfterTheQuestion) {
     EXPECT_EQ(requests(0),
               (Requests{"HEAD /files1/ob32-c_rehash", "GET /files1/OpenVPN64.exe", "GET " + ServerListPath}));
     EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == file("OpenVPN64.exe").bytes) << "not replaced";
+    const testsupport::HttpRequest probe = mirrors[0]->requests().front();
+    EXPECT_EQ(probe.userAgent, "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(probe.accept, "text/html, */*");
 }
 
 TEST_F(Installer, OnlyTheAbsentFilesAreFetched) {
