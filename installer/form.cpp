@@ -26,16 +26,15 @@ constexpr std::int64_t OpenVpn32Size = 1712392;
 
 // The obfuscation files in the order start-up checks and fetches them.
 constexpr std::array<std::string_view, 9> ObfuscationFetchOrder = {
-    "c_rehash", "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
-    "openssl.exe", "openvpn-gui.exe", "openvpn.exe", "openvpnserv.exe",
+    "c_rehash",    "libeay32.dll",    "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
+    "openssl.exe", "openvpn-gui.exe", "openvpn.exe",   "openvpnserv.exe",
 };
 
 ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
 
 ui::Font italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
 
-void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height,
-                 const ui::Font& font) {
+void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, const ui::Font& font) {
     label.setCaption(caption);
     label.setBounds(left, top, width, height);
     label.setFont(font);
@@ -48,8 +47,7 @@ void designEdit(ui::Edit& edit, int left, int top) {
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& application, platform::Services& services,
-               std::span<const settings::Digest> digests)
+TForm1::TForm1(ui::Application& application, platform::Services& services, std::span<const settings::Digest> digests)
     : ui::Form(application), services_(services), digests_(digests) {
     designWindow();
     designProgressPage();
@@ -134,7 +132,7 @@ void TForm1::designProgressPage() {
         int left, top, width;
     };
     const Slide slides[] = {
-        {TunnelImg, "SLIDE7", 1, 8, 472}, {ShhImg, "SLIDE1", 0, 7, 473},    {FreedomImg, "SLIDE3", 0, 8, 473},
+        {TunnelImg, "SLIDE7", 1, 8, 472},   {ShhImg, "SLIDE1", 0, 7, 473},      {FreedomImg, "SLIDE3", 0, 8, 473},
         {ShoppingImg, "SLIDE2", 0, 8, 473}, {SecurityImg, "SLIDE4", 0, 8, 473}, {CensorImg, "SLIDE5", 0, 8, 473},
         {SkyImg, "SLIDE6", 0, 8, 473},
     };
@@ -197,9 +195,7 @@ std::vector<TForm1::SupportFile> TForm1::supportFiles() const {
     return files;
 }
 
-std::string TForm1::installerName() const {
-    return services_.system.isWow64() ? "OpenVPN64.exe" : "OpenVPN32.exe";
-}
+std::string TForm1::installerName() const { return services_.system.isWow64() ? "OpenVPN64.exe" : "OpenVPN32.exe"; }
 
 std::string TForm1::localPath(const std::string& name) const { return StartFolder + "\\" + name; }
 
@@ -309,9 +305,7 @@ void TForm1::enterManualEntryMode() {
 
 void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
 
-void TForm1::PopulateServerList() {
-    ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0));
-}
+void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
 
 // ---------------------------------------------------------------------------------------------
 // The details page.
@@ -332,14 +326,14 @@ void TForm1::NextBtnClick() {
 
     // The name becomes a file in OpenVPN's folder, written with administrator rights.
     if (!common::IsPlainFileName(ConfigNameText.text())) {
-        prompts.info("The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | "
-                     "and do not use a name Windows reserves, such as CON or NUL.");
+        prompts.info(
+            "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | "
+            "and do not use a name Windows reserves, such as CON or NUL.");
         ConfigNameText.setFocus();
         return;
     }
 
-    if (common::Contains(UserNameText.text(), "@") &&
-        prompts.confirm(std::string(common::EmailAddressQuestion))) {
+    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(std::string(common::EmailAddressQuestion))) {
         UserNameText.setFocus();
         return;
     }

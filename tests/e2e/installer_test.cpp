@@ -17,8 +17,8 @@ const std::string DownloadProblem =
 const std::string ServerListPath = "/serverlist/zelvoservers.txt";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nUK Dedicated 7 = 192.0.2.70\r\nParis 2 = 192.0.2.20\r\n";
 constexpr std::array<std::uint16_t, 3> MirrorPorts = {47801, 47802, 47803};
-const char* const ObfuscationNames[] = {"c_rehash",    "libeay32.dll",    "liblzo2-2.dll", "libpkcs11-helper-1.dll",
-                                        "ssleay32.dll", "openssl.exe",     "openvpn-gui.exe", "openvpn.exe",
+const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
+                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
                                         "openvpnserv.exe"};
 
 // A file the 64-bit program provides: its name in the start folder, its path on a mirror, its bytes.
@@ -180,8 +180,11 @@ TEST_F(Installer, DetailsPageAsDesigned) {
         int height;
         bool bold, italic;
     };
-    const LabelFont labels[] = {{"Label2", -11, false, true}, {"Label5", -11, false, true}, {"Label7", -11, false, true},
-                                {"Label3", -13, false, false}, {"Label8", -35, true, false}};
+    const LabelFont labels[] = {{"Label2", -11, false, true},
+                                {"Label5", -11, false, true},
+                                {"Label7", -11, false, true},
+                                {"Label3", -13, false, false},
+                                {"Label8", -35, true, false}};
     HDC dc = GetDC(nullptr);
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
@@ -223,8 +226,8 @@ TEST_F(Installer, TabFollowsTheTabOrderOfEachContainer) {
         return eventually([&] { return focusedControl(window) == findControl(window, name); }, 5s);
     };
     ASSERT_TRUE(focusIs("AccountRadio_0")) << "the first tab stop has the focus";
-    for (const char* next : {"ConfigNameText", "UserNameText", "PasswordTxt", "CancelBtn", "NextBtn", "ServerList",
-                             "AccountRadio_0"}) {
+    for (const char* next :
+         {"ConfigNameText", "UserNameText", "PasswordTxt", "CancelBtn", "NextBtn", "ServerList", "AccountRadio_0"}) {
         SCOPED_TRACE(next);
         PostMessageW(focusedControl(window), WM_KEYDOWN, VK_TAB, 0);
         EXPECT_TRUE(focusIs(next));
@@ -265,8 +268,7 @@ TEST_F(Installer, OutdatedInstallerIsReplacedAfterTheQuestion) {
     EXPECT_EQ(messageBoxText(question), Question);
     answer(question, IDYES);
     ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_EQ(requests(0),
-              (Requests{"HEAD /files1/ob32-c_rehash", "GET /files1/OpenVPN64.exe", "GET " + ServerListPath}));
+    EXPECT_EQ(requests(0), (Requests{"HEAD /files1/ob32-c_rehash", "GET /files1/OpenVPN64.exe", "GET " + ServerListPath}));
     EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == file("OpenVPN64.exe").bytes) << "not replaced";
     const testsupport::HttpRequest probe = mirrors[0]->requests().front();
     EXPECT_EQ(probe.userAgent, "Mozilla/3.0 (compatible; Indy Library)");
@@ -331,6 +333,19 @@ TEST_F(Installer, NoServerListAnywhereOffersManualEntry) {
     EXPECT_FALSE(std::filesystem::exists(local("servers.txt")));
 }
 
+TEST_F(Installer, AListCutShortCountsAsNoList) {
+    putAllFiles();
+    mirrors[0]->serveTruncated(ServerListPath, ServerListText, 20);
+    mirrors[1]->serve(ServerListPath, "Lisbon 3 = 192.0.2.30\r\n");
+    start();
+    HWND window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(requests(0), Requests{"GET " + ServerListPath});
+    EXPECT_EQ(requests(1), Requests{"GET " + ServerListPath});
+    EXPECT_EQ(comboItems(findControl(window, "ServerList")), std::vector<std::string>{"Lisbon 3 "});
+    EXPECT_FALSE(std::filesystem::exists(local("servers.txt")));
+}
+
 TEST_F(Installer, AllMirrorsDownEndsWithTheBox) {
     putAllFiles();
     std::filesystem::remove(local("sample.ovpn"));
@@ -385,8 +400,7 @@ TEST_F(Installer, APresentProgramFileThatFailsItsCheckIsFetchedAgain) {
     start();
     EXPECT_EQ(answerNextBox(*program, IDYES), Question);
     ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_EQ(requests(0),
-              (Requests{"HEAD /files1/ob32-c_rehash", "GET /files1/ob64-openvpnserv.exe", "GET " + ServerListPath}));
+    EXPECT_EQ(requests(0), (Requests{"HEAD /files1/ob32-c_rehash", "GET /files1/ob64-openvpnserv.exe", "GET " + ServerListPath}));
     EXPECT_TRUE(readBytes(local("ob64-openvpnserv.exe")) == file("ob64-openvpnserv.exe").bytes);
 }
 

@@ -22,9 +22,7 @@ const std::string Question = "We need to download some updated files. Continue?"
 const std::vector<std::string> ServerLinesOnMirror = {"London 1 = 192.0.2.10", "UK Dedicated 7 = 192.0.2.70",
                                                       "Paris 2 = 192.0.2.20"};
 
-std::string mirror(std::size_t index, const std::string& path) {
-    return std::string(common::DownloadMirrors[index]) + path;
-}
+std::string mirror(std::size_t index, const std::string& path) { return std::string(common::DownloadMirrors[index]) + path; }
 
 std::string lines(const std::vector<std::string>& text) {
     std::string bytes;
@@ -144,8 +142,8 @@ TEST_F(InstallerForm, OutdatedOrForgedInstallerIsReplacedAfterTheQuestion) {
         fake.prompts.answers = {true};
         start();
         EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{{Confirm, Question}}));
-        EXPECT_EQ(fetched(), (std::vector<std::string>{mirror(0, "files1/OpenVPN64.exe"),
-                                                       mirror(0, "serverlist/zelvoservers.txt")}));
+        EXPECT_EQ(fetched(),
+                  (std::vector<std::string>{mirror(0, "files1/OpenVPN64.exe"), mirror(0, "serverlist/zelvoservers.txt")}));
         EXPECT_EQ(fake.files.bytes(local("OpenVPN64.exe")), genuine);
         EXPECT_TRUE(form->shown());
     }
@@ -160,7 +158,9 @@ TEST_F(InstallerForm, OnlyTheMissingOrForgedSupportFilesAreFetched) {
     };
     const Case cases[] = {
         {"ta.key missing", {"ta.key"}, {}, {"files1/ta.key"}},
-        {"ta.key and an obfuscation file missing", {"ta.key", "ob64-openssl.exe"}, {},
+        {"ta.key and an obfuscation file missing",
+         {"ta.key", "ob64-openssl.exe"},
+         {},
          {"files1/ta.key", "files1/ob64-openssl.exe"}},
         {"obfuscation file forged", {}, {{"ob64-openvpn.exe", "MZ planted"}}, {"files1/ob64-openvpn.exe"}},
         {"support file without a digest is taken as it is", {}, {{"sample.ovpn", "anything"}}, {}},
@@ -179,8 +179,8 @@ TEST_F(InstallerForm, OnlyTheMissingOrForgedSupportFilesAreFetched) {
         for (const auto& path : c.expectFetched) expected.push_back(mirror(0, path));
         expected.push_back(mirror(0, "serverlist/zelvoservers.txt"));
         EXPECT_EQ(fetched(), expected);
-        EXPECT_EQ(fake.prompts.texts(Confirm), c.expectFetched.empty() ? std::vector<std::string>{}
-                                                                        : std::vector<std::string>{Question});
+        EXPECT_EQ(fake.prompts.texts(Confirm),
+                  c.expectFetched.empty() ? std::vector<std::string>{} : std::vector<std::string>{Question});
         EXPECT_EQ(fake.internet.headUrls.size(), c.expectFetched.empty() ? 0u : 1u);
         for (const auto& f : files) {
             if (f.name == "sample.ovpn" && !c.forged.empty() && c.forged[0].first == "sample.ovpn") continue;
@@ -197,8 +197,7 @@ TEST_F(InstallerForm, FetchesInTableOrderAndProbesThe32BitFile) {
     fake.prompts.answers = {true};
     start();
     EXPECT_EQ(fetched(), (std::vector<std::string>{mirror(0, "files/sample.ovpn"), mirror(0, "files1/ob64-c_rehash"),
-                                                   mirror(0, "files1/OpenVPN64.exe"),
-                                                   mirror(0, "serverlist/zelvoservers.txt")}));
+                                                   mirror(0, "files1/OpenVPN64.exe"), mirror(0, "serverlist/zelvoservers.txt")}));
     EXPECT_EQ(fake.internet.headUrls, std::vector<std::string>{mirror(0, "files1/ob32-c_rehash")})
         << "the 32-bit file is probed on every PC";
 }
@@ -273,8 +272,7 @@ TEST_F(InstallerForm, AFailedOrForgedDownloadIsDeletedAndEndsWithTheBox) {
         fake.internet.failRead(mirror(0, c.path), c.failingRead);
         fake.prompts.answers = {true};
         start();
-        EXPECT_EQ(fake.prompts.prompts,
-                  (std::vector<FakePrompts::Prompt>{{Confirm, Question}, {Info, DownloadProblem}}));
+        EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{{Confirm, Question}, {Info, DownloadProblem}}));
         EXPECT_TRUE(application.terminated());
         EXPECT_FALSE(form->shown());
         const std::string name = c.path.substr(c.path.find('/') + 1);
@@ -295,11 +293,17 @@ TEST_F(InstallerForm, ServerListFallsBackOverTheMirrorsThenToManualEntry) {
     const std::string list = lines(ServerLinesOnMirror);
     const Case cases[] = {
         {"first mirror serves", false, {list, list, list}, {"0"}, false},
-        {"blank first entry on the first", false, {lines({"Dedicated = 1.2.3.4", " = 1.2.3.5"}), "unreachable", list},
-         {"0", "1", "2"}, false},
+        {"blank first entry on the first",
+         false,
+         {lines({"Dedicated = 1.2.3.4", " = 1.2.3.5"}), "unreachable", list},
+         {"0", "1", "2"},
+         false},
         {"a list cut short counts as none", false, {"broken", list, list}, {"0", "1"}, false},
-        {"after the probe settled on the second, it is tried twice", true, {"unreachable", "unreachable", "unreachable"},
-         {"1", "1", "2"}, true},
+        {"after the probe settled on the second, it is tried twice",
+         true,
+         {"unreachable", "unreachable", "unreachable"},
+         {"1", "1", "2"},
+         true},
         {"no list anywhere", false, {"", "<html>error</html>", "unreachable"}, {"0", "1", "2"}, true},
     };
     for (const Case& c : cases) {
@@ -370,9 +374,8 @@ TEST_F(InstallerForm, TheWindowAsDesigned) {
     EXPECT_FALSE(form->FinishBtn.visible());
     EXPECT_EQ(form->ServerList.style(), ui::ComboStyle::DropDownList);
     EXPECT_EQ(form->ServerList.dropDownCount(), 20);
-    const std::vector<ui::Control*> formOrder = {&form->Panel1, &form->ConfigNameText, &form->UserNameText,
-                                                 &form->PasswordTxt, &form->CancelBtn, &form->NextBtn,
-                                                 &form->Panel2, &form->ServerList};
+    const std::vector<ui::Control*> formOrder = {&form->Panel1,    &form->ConfigNameText, &form->UserNameText, &form->PasswordTxt,
+                                                 &form->CancelBtn, &form->NextBtn,        &form->Panel2,       &form->ServerList};
     EXPECT_EQ(form->tabList(), formOrder);
     EXPECT_EQ(form->Panel1.tabList(), (std::vector<ui::Control*>{&form->AccountRadio, &form->ManualText}));
     EXPECT_TRUE(form->Label2.font().italic);
@@ -466,41 +469,200 @@ TEST_P(InstallerNext, ChecksAndCleansTheDetails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallerNext,
-    ::testing::Values(
-        NextCase{"EveryBoxEmpty", false, -1, "", "", "", {}, {{Info, "Please choose a server to connect to."}},
-                 "ServerList", "", "", ""},
-        NextCase{"ManualAddressBlank", true, -1, "", "", "",
-                 {}, {{Info, "Please enter the IP address of the server to connect to."}}, "ManualText", "", "", ""},
-        NextCase{"NameOfBlanksOnly", false, 0, "   ", "zelvo1", "pw", {}, {{Info, "Please enter a name for this configuration."}},
-                 "ConfigNameText", "   ", "zelvo1", "pw"},
-        NextCase{"UserEmpty", false, 0, "ZELVO-1", " \t", "pw", {}, {{Info, "Please enter your ZELVO username."}},
-                 "UserNameText", "ZELVO-1", " \t", "pw"},
-        NextCase{"PasswordEmpty", false, 0, "ZELVO-1", "zelvo1", " ", {}, {{Info, "Please enter your ZELVO password."}},
-                 "PasswordTxt", "ZELVO-1", "zelvo1", " "},
-        NextCase{"AllPassNamePasswordLoseBlanks", false, 0, "my home vpn", " Shuk12 ", "pa ss word", {}, {}, "",
-                 "myhomevpn", "SHUK12", "password"},
-        NextCase{"NameCleanedBeforeTheFirstQuestion", false, 0, "my home vpn", "me@zelvo", "pw", {true}, {{Confirm, Email}},
-                 "UserNameText", "myhomevpn", "me@zelvo", "pw"},
-        NextCase{"DedInManualModeAsksTheDedicatedQuestion", true, 0, "ZELVO-1", "ded123", "pw", {true},
-                 {{Confirm, Dedicated}}, "", "ZELVO-1", "ded123", "pw"},
-        NextCase{"DedicatedQuestionNoCarriesOn", true, 0, "ZELVO-1", "ded123", "pw", {false}, {{Confirm, Dedicated}}, "",
-                 "ZELVO-1", "ded123", "pw"},
-        NextCase{"SharedNameOnADedicatedServer", false, 10, "ZELVO-1", "zelvo9", "pw", {true}, {{Confirm, Shared}}, "",
-                 "ZELVO-1", "zelvo9", "pw"},
-        NextCase{"EmailNoThenNotStandardYes", false, 0, "ZELVO-1", "Me@Example", "pw", {false, true},
-                 {{Confirm, Email}, {Confirm, NotStandard}}, "UserNameText", "ZELVO-1", "Me@Example", "pw"},
-        NextCase{"NoToEveryQuestionStillNormalises", false, 0, "ZELVO-1", "ukus@X", "pw", {false}, {{Confirm, Email}}, "",
-                 "ZELVO-1", "UKUS@X", "pw"},
-        NextCase{"ReservedName", false, 0, "con.txt", "zelvo1", "pw", {}, {{Info, NotAFileName}}, "ConfigNameText",
-                 "con.txt", "zelvo1", "pw"},
-        NextCase{"NameWithASeparator", false, 0, "..\\evil", "zelvo1", "pw", {}, {{Info, NotAFileName}}, "ConfigNameText",
-                 "..\\evil", "zelvo1", "pw"},
-        NextCase{"NameWithAStar", false, 0, "a*b", "zelvo1", "pw", {}, {{Info, NotAFileName}}, "ConfigNameText", "a*b",
-                 "zelvo1", "pw"},
-        NextCase{"PasswordTheCodePageCannotHold", false, 0, "ZELVO-1", "zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80", {},
-                 {{Info, "The ZELVO password contains characters that OpenVPN cannot read, so it was not saved. "
-                         "Please use other characters."}},
-                 "PasswordTxt", "ZELVO-1", "zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80"}),
+    ::testing::Values(NextCase{"EveryBoxEmpty",
+                               false,
+                               -1,
+                               "",
+                               "",
+                               "",
+                               {},
+                               {{Info, "Please choose a server to connect to."}},
+                               "ServerList",
+                               "",
+                               "",
+                               ""},
+                      NextCase{"ManualAddressBlank",
+                               true,
+                               -1,
+                               "",
+                               "",
+                               "",
+                               {},
+                               {{Info, "Please enter the IP address of the server to connect to."}},
+                               "ManualText",
+                               "",
+                               "",
+                               ""},
+                      NextCase{"NameOfBlanksOnly",
+                               false,
+                               0,
+                               "   ",
+                               "zelvo1",
+                               "pw",
+                               {},
+                               {{Info, "Please enter a name for this configuration."}},
+                               "ConfigNameText",
+                               "   ",
+                               "zelvo1",
+                               "pw"},
+                      NextCase{"UserEmpty",
+                               false,
+                               0,
+                               "ZELVO-1",
+                               " \t",
+                               "pw",
+                               {},
+                               {{Info, "Please enter your ZELVO username."}},
+                               "UserNameText",
+                               "ZELVO-1",
+                               " \t",
+                               "pw"},
+                      NextCase{"PasswordEmpty",
+                               false,
+                               0,
+                               "ZELVO-1",
+                               "zelvo1",
+                               " ",
+                               {},
+                               {{Info, "Please enter your ZELVO password."}},
+                               "PasswordTxt",
+                               "ZELVO-1",
+                               "zelvo1",
+                               " "},
+                      NextCase{"AllPassNamePasswordLoseBlanks",
+                               false,
+                               0,
+                               "my home vpn",
+                               " Shuk12 ",
+                               "pa ss word",
+                               {},
+                               {},
+                               "",
+                               "myhomevpn",
+                               "SHUK12",
+                               "password"},
+                      NextCase{"NameCleanedBeforeTheFirstQuestion",
+                               false,
+                               0,
+                               "my home vpn",
+                               "me@zelvo",
+                               "pw",
+                               {true},
+                               {{Confirm, Email}},
+                               "UserNameText",
+                               "myhomevpn",
+                               "me@zelvo",
+                               "pw"},
+                      NextCase{"DedInManualModeAsksTheDedicatedQuestion",
+                               true,
+                               0,
+                               "ZELVO-1",
+                               "ded123",
+                               "pw",
+                               {true},
+                               {{Confirm, Dedicated}},
+                               "",
+                               "ZELVO-1",
+                               "ded123",
+                               "pw"},
+                      NextCase{"DedicatedQuestionNoCarriesOn",
+                               true,
+                               0,
+                               "ZELVO-1",
+                               "ded123",
+                               "pw",
+                               {false},
+                               {{Confirm, Dedicated}},
+                               "",
+                               "ZELVO-1",
+                               "ded123",
+                               "pw"},
+                      NextCase{"SharedNameOnADedicatedServer",
+                               false,
+                               10,
+                               "ZELVO-1",
+                               "zelvo9",
+                               "pw",
+                               {true},
+                               {{Confirm, Shared}},
+                               "",
+                               "ZELVO-1",
+                               "zelvo9",
+                               "pw"},
+                      NextCase{"EmailNoThenNotStandardYes",
+                               false,
+                               0,
+                               "ZELVO-1",
+                               "Me@Example",
+                               "pw",
+                               {false, true},
+                               {{Confirm, Email}, {Confirm, NotStandard}},
+                               "UserNameText",
+                               "ZELVO-1",
+                               "Me@Example",
+                               "pw"},
+                      NextCase{"NoToEveryQuestionStillNormalises",
+                               false,
+                               0,
+                               "ZELVO-1",
+                               "ukus@X",
+                               "pw",
+                               {false},
+                               {{Confirm, Email}},
+                               "",
+                               "ZELVO-1",
+                               "UKUS@X",
+                               "pw"},
+                      NextCase{"ReservedName",
+                               false,
+                               0,
+                               "con.txt",
+                               "zelvo1",
+                               "pw",
+                               {},
+                               {{Info, NotAFileName}},
+                               "ConfigNameText",
+                               "con.txt",
+                               "zelvo1",
+                               "pw"},
+                      NextCase{"NameWithASeparator",
+                               false,
+                               0,
+                               "..\\evil",
+                               "zelvo1",
+                               "pw",
+                               {},
+                               {{Info, NotAFileName}},
+                               "ConfigNameText",
+                               "..\\evil",
+                               "zelvo1",
+                               "pw"},
+                      NextCase{"NameWithAStar",
+                               false,
+                               0,
+                               "a*b",
+                               "zelvo1",
+                               "pw",
+                               {},
+                               {{Info, NotAFileName}},
+                               "ConfigNameText",
+                               "a*b",
+                               "zelvo1",
+                               "pw"},
+                      NextCase{"PasswordTheCodePageCannotHold",
+                               false,
+                               0,
+                               "ZELVO-1",
+                               "zelvo1",
+                               "\xD0\xBF\xD0\xB0\xD1\x80",
+                               {},
+                               {{Info,
+                                 "The ZELVO password contains characters that OpenVPN cannot read, so it was not saved. "
+                                 "Please use other characters."}},
+                               "PasswordTxt",
+                               "ZELVO-1",
+                               "zelvo1",
+                               "\xD0\xBF\xD0\xB0\xD1\x80"}),
     [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.title); });
 
 }  // namespace
