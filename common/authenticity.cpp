@@ -14,14 +14,23 @@ bool Refuse(platform::Services& s, const std::string& path, const std::string& r
     return false;
 }
 
-}  // namespace
-
-bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
-                 std::span<const settings::Digest> digests) {
+const settings::Digest* FindDigest(const std::string& fileName, std::span<const settings::Digest> digests) {
     const auto digest = std::find_if(digests.begin(), digests.end(), [&fileName](const settings::Digest& d) {
         return !fileName.empty() && !d.sha256.empty() && EqualsIgnoringAsciiCase(d.fileName, fileName);
     });
-    if (digest == digests.end()) {
+    return digest == digests.end() ? nullptr : &*digest;
+}
+
+}  // namespace
+
+bool HasDigest(const std::string& fileName, std::span<const settings::Digest> digests) {
+    return FindDigest(fileName, digests) != nullptr;
+}
+
+bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
+                 std::span<const settings::Digest> digests) {
+    const settings::Digest* digest = FindDigest(fileName, digests);
+    if (digest == nullptr) {
         return Refuse(s, path, "no digest for the name \"" + fileName + "\"");
     }
     if (!s.files.exists(path)) {

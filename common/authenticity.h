@@ -7,6 +7,10 @@
 
 namespace common {
 
+// True when the digest table has an entry for fileName (ASCII letters compared without regard to
+// case): a file the settings vouch for.
+bool HasDigest(const std::string& fileName, std::span<const settings::Digest> digests = settings::Digests);
+
 // True only when the digest table has an entry for fileName (ASCII letters compared without
 // regard to case) and the SHA-256 of the file at path equals it (hex compared without regard to
 // case). A name without an entry, a missing file or one that cannot be read is not authentic.

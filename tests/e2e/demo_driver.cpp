@@ -1,5 +1,6 @@
 // Plays the demo without a person: starts the launcher in the current folder, allows its download,
-// opens the first tool from its buttons and saves a screenshot of each window it shows.
+// opens the first tool from its buttons (allowing that tool's download too) and saves a screenshot
+// of each window it shows.
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +44,13 @@ int wmain(int argc, wchar_t** argv) {
         click(first);
         HWND tool = nullptr;
         eventually([&] { return (tool = GetForegroundWindow()) != window && tool != nullptr; }, 20s);
+        // A tool that asks before it fetches its own files (the installer) is allowed to.
+        if (tool && className(tool) == "#32770") {
+            std::printf("tool asks: %s\n", messageBoxText(tool).c_str());
+            shot(tool, "3-tool-question.png");
+            answer(tool, IDYES);
+            eventually([&] { return (tool = GetForegroundWindow()) != window && tool != nullptr && className(tool) != "#32770"; }, 60s);
+        }
         Sleep(1500);
         tool = GetForegroundWindow();
         if (tool && tool != window) {

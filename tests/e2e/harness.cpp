@@ -5,6 +5,8 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -110,6 +112,15 @@ HWND findTop(DWORD pid, const std::optional<std::string>& caption, bool dialog) 
     });
 }
 
+// Global atoms ignore letter case, and the first spelling registered stays while any window of
+// any program holds it: the installer's UserNameText reads back as the credentials tool's
+// UsernameText once that tool has run. Names are therefore matched without regard to case.
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 // The designer name the window layer keeps in the window property "Name"; empty without one.
 std::string nameOf(HWND window) {
     const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Name")));
@@ -151,7 +162,7 @@ HWND findMessageBox(const std::string& text) {
 }
 
 HWND findControl(HWND top, const std::string& name) {
-    return firstWindow(top, [&](HWND window) { return nameOf(window) == name; });
+    return firstWindow(top, [&](HWND window) { return sameName(nameOf(window), name); });
 }
 
 std::string windowText(HWND window) {

@@ -64,7 +64,8 @@ private:
 // A message box of any process showing exactly this text; nullptr when there is none.
 HWND findMessageBox(const std::string& text);
 
-// Controls, found by the designer name the window layer stores in the window property "Name".
+// Controls, found by the designer name the window layer stores in the window property "Name"
+// (letter case ignored, as the global atom that holds it does).
 HWND findControl(HWND top, const std::string& name);
 std::string windowText(HWND window);
 std::string className(HWND window);

@@ -51,6 +51,13 @@ TEST(IsAuthentic, NeedsADigestForTheNameAndMatchingBytes) {
     }
 }
 
+TEST(HasDigest, OnlyNamesTheTableVouchesFor) {
+    EXPECT_TRUE(common::HasDigest("openvpn64.EXE", Table));
+    EXPECT_TRUE(common::HasDigest("ob32-openvpn.exe", Table));
+    EXPECT_FALSE(common::HasDigest("sample.ovpn", Table));
+    EXPECT_FALSE(common::HasDigest("", Table)) << "the closing entry names nothing";
+}
+
 TEST(IsAuthentic, TheBuiltInPlaceholdersPassNothing) {
     fakes::FakeServices fake;
     platform::Services s = fake.services();

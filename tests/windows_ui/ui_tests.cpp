@@ -449,6 +449,24 @@ TEST_F(WindowLayerTest, LabelSizesItselfToItsText) {
     EXPECT_EQ(form->Title.height(), 50);
 }
 
+TEST_F(WindowLayerTest, ItalicLabelKeepsRoomForItsSlant) {
+    form->Title.setFont({.name = "Tahoma", .height = -11, .italic = true});
+    form->Title.setCaption("(Case sensitive)");
+    HWND label = windowOf(form->Title);
+    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(label, &client);
+    HDC dc = GetDC(label);
+    int ink = 0;
+    for (LONG y = 0; y < client.bottom; ++y) {
+        const COLORREF pixel = GetPixel(dc, client.right - 1, y);
+        if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 200) ++ink;
+    }
+    ReleaseDC(label, dc);
+    EXPECT_GT(client.bottom, 0);
+    EXPECT_EQ(ink, 0) << "the closing parenthesis is cut off at the label's edge";
+}
+
 TEST_F(WindowLayerTest, ImagePaintsItsPictureOverTheFormColour) {
     HWND help = windowOf(form->Help);
     RedrawWindow(help, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/win32/text.h"
 #include "ui/application.h"
@@ -86,6 +87,7 @@ private:
         const std::wstring text = label_.caption().empty() ? std::wstring(L" ") : toWide(label_.caption());
         RECT rect{0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+        rect.right += label_.font().italic ? italicOverhang(dc, text, rect) : 0;
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         const int width = unscale(rect.right, dpi());
@@ -93,6 +95,46 @@ private:
         if (width == label_.width() && height == label_.height()) return;
         label_.peerBoundsChanged(label_.left(), label_.top(), width, height);
         applyBounds();
+    }
+
+    // A slanted last letter reaches past the advance that DrawText measures, and a face the system
+    // slants itself reports no overhang in its metrics. The text is drawn off screen, and the room
+    // its ink takes beyond the measured width, and one clear column, is what the label needs more.
+    static int italicOverhang(HDC dc, const std::wstring& text, const RECT& measured) {
+        const int width = measured.right + measured.bottom;
+        const int height = measured.bottom;
+        if (width <= 0 || height <= 0) return 0;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HDC memory = CreateCompatibleDC(dc);
+        if (!bitmap || !memory) {
+            if (bitmap) DeleteObject(bitmap);
+            if (memory) DeleteDC(memory);
+            return 0;
+        }
+        const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+        const HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
+        RECT all{0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(memory, RGB(0, 0, 0));
+        SetBkMode(memory, TRANSPARENT);
+        DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all, DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
+        GdiFlush();
+        int inkRight = 0;
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = width - 1; x >= inkRight; --x)
+                if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    inkRight = x + 1;
+                    break;
+                }
+        SelectObject(memory, oldFont);
+        SelectObject(memory, oldBitmap);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+        return std::max(0, inkRight + 1 - static_cast<int>(measured.right));
     }
 
     Label& label_;

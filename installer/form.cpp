@@ -1,0 +1,402 @@
+#include "installer/form.h"
+
+#include <array>
+#include <cstdint>
+
+#include "common/account_names.h"
+#include "common/ansi_text.h"
+#include "common/authenticity.h"
+#include "common/download.h"
+#include "common/nocturo.h"
+#include "common/paths.h"
+#include "common/server_list.h"
+#include "common/text.h"
+#include "common/web.h"
+
+namespace installer {
+
+namespace {
+
+const std::string DownloadProblem =
+    "Unable to download required files. Please re-install Vantigo from our website then try again.";
+
+// OpenVPN's installer in exactly the version the installation expects.
+constexpr std::int64_t OpenVpn64Size = 1811264;
+constexpr std::int64_t OpenVpn32Size = 1712392;
+
+// The obfuscation files in the order start-up checks and fetches them.
+constexpr std::array<std::string_view, 9> ObfuscationFetchOrder = {
+    "c_rehash",    "libeay32.dll",    "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
+    "openssl.exe", "openvpn-gui.exe", "openvpn.exe",   "openvpnserv.exe",
+};
+
+ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
+
+ui::Font italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
+
+void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, const ui::Font& font) {
+    label.setCaption(caption);
+    label.setBounds(left, top, width, height);
+    label.setFont(font);
+}
+
+void designEdit(ui::Edit& edit, int left, int top) {
+    edit.setBounds(left, top, 155, 24);
+    edit.setFont(tahoma(-13));
+}
+
+}  // namespace
+
+TForm1::TForm1(ui::Application& application, platform::Services& services, std::span<const settings::Digest> digests)
+    : ui::Form(application), services_(services), digests_(digests) {
+    designWindow();
+    designProgressPage();
+    onCreate = [this] { FormCreate(); };
+}
+
+void TForm1::designWindow() {
+    setCaption("ZELVO OpenVPN Installer");
+    setClientSize(522, 389);
+    setColor(ui::clWhite);
+    setFont(tahoma(-11));
+    setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
+    setBorderStyle(ui::BorderStyle::Sizeable);
+    setPosition(ui::FormPosition::Default);
+
+    Image1.setBounds(24, 20, 89, 89);
+    Image1.setPicture("LOGO");
+    Image1.onClick = [this] { Image1Click(); };
+    designLabel(Label8, "OpenVPN setup", 138, 20, 274, 42,
+                ui::Font{.name = "Tahoma", .height = -35, .bold = true, .color = ui::clGray});
+    Image2.setBounds(481, 8, 33, 33);
+    Image2.setPicture("HELP");
+    Image2.setShowHint(true);
+    Image2.onClick = [this] { Image2Click(); };
+
+    Panel1.setBounds(24, 115, 297, 145);
+    AccountRadio.setBounds(0, 16, 265, 41);
+    AccountRadio.setCaption("Account Type");
+    AccountRadio.setItems({"Shared Dynamic IP", "Dedicated Unique IP"});
+    AccountRadio.setColumns(2);
+    AccountRadio.setItemIndex(0);
+    AccountRadio.onClick = [this] { AccountRadioClick(); };
+    designLabel(Label1, "Please choose your required server", 0, 72, 170, 13, tahoma(-11));
+    ManualText.setBounds(0, 88, 153, 24);
+    ManualText.setFont(tahoma(-13));
+    ManualText.hide();
+
+    // A child of the form lying where ManualText sits, so manual entry swaps one for the other.
+    ServerList.setBounds(24, 206, 225, 24);
+    ServerList.setStyle(ui::ComboStyle::DropDownList);
+    ServerList.setFont(tahoma(-13));
+    ServerList.setDropDownCount(20);
+
+    designLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, tahoma(-13));
+    designLabel(Label2, "Whatever you like (eg ZELVO-1)", 323, 101, 155, 13, italic(-11));
+    designEdit(ConfigNameText, 323, 120);
+    ConfigNameText.setText("ZELVO-1");
+    designLabel(Label4, "ZELVO Username", 323, 158, 100, 16, tahoma(-13));
+    designLabel(Label5, "(Case sensitive)", 323, 175, 77, 13, italic(-11));
+    designEdit(UserNameText, 323, 194);
+    designLabel(Label6, "ZELVO Password", 323, 240, 97, 16, tahoma(-13));
+    designLabel(Label7, "(Case sensitive)", 323, 257, 77, 13, italic(-11));
+    designEdit(PasswordTxt, 323, 276);
+    PasswordTxt.setPasswordChar('*');
+
+    NextBtn.setBounds(427, 325, 75, 25);
+    NextBtn.setCaption("Next");
+    NextBtn.onClick = [this] { NextBtnClick(); };
+    CancelBtn.setBounds(427, 356, 75, 25);
+    CancelBtn.setCaption("Cancel");
+    CancelBtn.onClick = [this] { CancelBtnClick(); };
+
+    AccountRadio.setTabOrder(0);
+    ManualText.setTabOrder(1);
+    Panel1.setTabOrder(0);
+    ConfigNameText.setTabOrder(1);
+    UserNameText.setTabOrder(2);
+    PasswordTxt.setTabOrder(3);
+    CancelBtn.setTabOrder(4);
+    NextBtn.setTabOrder(5);
+    Panel2.setTabOrder(6);
+    ServerList.setTabOrder(7);
+}
+
+void TForm1::designProgressPage() {
+    Panel2.setBounds(31, 120, 471, 249);
+    Panel2.hide();
+    // The slides lie on top of each other, in the order the installation shows them.
+    struct Slide {
+        ui::Image& image;
+        const char* picture;
+        int left, top, width;
+    };
+    const Slide slides[] = {
+        {TunnelImg, "SLIDE7", 1, 8, 472},   {ShhImg, "SLIDE1", 0, 7, 473},      {FreedomImg, "SLIDE3", 0, 8, 473},
+        {ShoppingImg, "SLIDE2", 0, 8, 473}, {SecurityImg, "SLIDE4", 0, 8, 473}, {CensorImg, "SLIDE5", 0, 8, 473},
+        {SkyImg, "SLIDE6", 0, 8, 473},
+    };
+    for (const Slide& slide : slides) {
+        slide.image.setBounds(slide.left, slide.top, slide.width, 161);
+        slide.image.setPicture(slide.picture);
+        slide.image.hide();
+    }
+    ProgressBar1.setBounds(0, 186, 465, 17);
+    ProgressBar1.setStep(1);
+    FinishBtn.setBounds(396, 225, 75, 25);
+    FinishBtn.setCaption("Finish");
+    FinishBtn.hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up: every file the installation needs lies in StartFolder, then the server list.
+
+void TForm1::FormCreate() {
+    currentMirror_ = 0;
+    supportFilesMissing_ = false;
+    installerOutdated_ = true;
+    StartFolder = services_.system.currentDirectory();
+    application().setHintHidePause(20000);
+    Image2.setHint(common::SupportTicketHint());
+
+    checkSupportFiles();
+    installerOutdated_ = !isInstallerCurrent();
+    if (supportFilesMissing_ || installerOutdated_) {
+        if (!probeMirrors()) {
+            services_.prompts.info(DownloadProblem);
+            application().terminate();
+            return;
+        }
+        if (!services_.prompts.confirm("We need to download some updated files. Continue?")) {
+            application().terminate();
+            return;
+        }
+        if (!downloadUpdates()) {
+            services_.prompts.info(DownloadProblem);
+            application().terminate();
+            return;
+        }
+    }
+    fetchServerList();
+}
+
+// The template, key and certificate, then the obfuscation files of the PC's width.
+std::vector<TForm1::SupportFile> TForm1::supportFiles() const {
+    std::vector<SupportFile> files = {
+        {"sample.ovpn", std::string(common::TemplateConfigPath), false},
+        {"ta.key", std::string(common::TlsKeyPath), false},
+        {"zelvo-ca.crt", std::string(common::CaCertificatePath), false},
+    };
+    const std::string prefix(common::NocturoPrefix(services_.system.isWow64()));
+    for (std::string_view name : ObfuscationFetchOrder) {
+        const std::string prefixed = prefix + std::string(name);
+        files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed, true});
+    }
+    return files;
+}
+
+std::string TForm1::installerName() const { return services_.system.isWow64() ? "OpenVPN64.exe" : "OpenVPN32.exe"; }
+
+std::string TForm1::localPath(const std::string& name) const { return StartFolder + "\\" + name; }
+
+std::string TForm1::mirrorUrl(std::size_t mirror, std::string_view path) const {
+    return std::string(common::DownloadMirrors[mirror]) + std::string(path);
+}
+
+// Anyone can write to the start folder, and the installer runs with administrator rights: a
+// program file counts only when it passes its check, a support file when the settings vouch
+// for it and it passes, or when they do not.
+bool TForm1::isUsable(const SupportFile& file) {
+    const std::string path = localPath(file.name);
+    if (!services_.files.exists(path)) return false;
+    if (!file.program && !common::HasDigest(file.name, digests_)) return true;
+    return common::IsAuthentic(services_, path, file.name, digests_);
+}
+
+bool TForm1::isInstallerCurrent() {
+    const std::string name = installerName();
+    const std::int64_t expected = services_.system.isWow64() ? OpenVpn64Size : OpenVpn32Size;
+    const std::string path = localPath(name);
+    return services_.files.exists(path) && services_.files.sizeOf(path) == expected &&
+           common::IsAuthentic(services_, path, name, digests_);
+}
+
+// The obfuscation files are looked at only when the three support files are there; the first
+// one missing ends the look.
+void TForm1::checkSupportFiles() {
+    const std::vector<SupportFile> files = supportFiles();
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!isUsable(files[i])) supportFilesMissing_ = true;
+    }
+    if (supportFilesMissing_) return;
+    for (std::size_t i = 3; i < files.size(); ++i) {
+        if (!isUsable(files[i])) {
+            supportFilesMissing_ = true;
+            return;
+        }
+    }
+}
+
+// The first mirror that answers the HEAD probe becomes the current one.
+bool TForm1::probeMirrors() {
+    for (std::size_t mirror = 0; mirror < common::DownloadMirrors.size(); ++mirror) {
+        if (services_.internet.head(mirrorUrl(mirror, common::ProbePath))) {
+            currentMirror_ = mirror;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Fetches every file that is not usable, then OpenVPN's installer when outdated. False at the
+// first file that could not be fetched whole and genuine.
+bool TForm1::downloadUpdates() {
+    for (const SupportFile& file : supportFiles()) {
+        if (!isUsable(file) && !fetch(file)) return false;
+    }
+    if (installerOutdated_) {
+        const std::string name = installerName();
+        if (services_.files.exists(localPath(name))) services_.files.remove(localPath(name));
+        if (!fetch({name, std::string(common::ProgramFilesFolder) + name, true})) return false;
+    }
+    return true;
+}
+
+// A file that failed to arrive whole, or fails its check, is deleted at once: left behind it
+// would count as present at every later start.
+bool TForm1::fetch(const SupportFile& file) {
+    const std::string path = localPath(file.name);
+    if (common::DownloadToFile(services_, mirrorUrl(currentMirror_, file.mirrorPath), path) && isUsable(file)) {
+        return true;
+    }
+    services_.files.remove(path);
+    return false;
+}
+
+// The mirror that answered the probe first (or the first mirror), then the second and the third.
+void TForm1::fetchServerList() {
+    for (std::size_t mirror : {currentMirror_, std::size_t{1}, std::size_t{2}}) {
+        if (tryServerList(mirror)) return;
+    }
+    enterManualEntryMode();
+}
+
+// True when the list gives the server box a first entry that is not blank. A list that did not
+// arrive whole counts as no list.
+bool TForm1::tryServerList(std::size_t mirror) {
+    const std::string path = localPath(std::string(common::ServerListFileName));
+    if (common::DownloadToFile(services_, mirrorUrl(mirror, common::ServerListPath), path)) {
+        LoadServerArray();
+    } else {
+        services_.files.remove(path);
+        ServerLines.clear();
+    }
+    PopulateServerList();
+    return !ServerList.items().empty() && !common::Trim(ServerList.items().front()).empty();
+}
+
+void TForm1::enterManualEntryMode() {
+    Label1.setCaption("Please enter the IP of your required server");
+    AccountRadio.hide();
+    ManualText.show();
+    ServerList.hide();
+    ManualText.setTabOrder(0);
+}
+
+void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
+
+void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
+
+// ---------------------------------------------------------------------------------------------
+// The details page.
+
+void TForm1::AccountRadioClick() { PopulateServerList(); }
+
+void TForm1::NextBtnClick() {
+    platform::Prompts& prompts = services_.prompts;
+
+    if (!serverChosen() || !detailsPresent()) return;
+
+    const common::AccountHint hint = common::AccountTypeHint(UserNameText.text(), ServerList.text());
+    if (hint != common::AccountHint::None && prompts.confirm(std::string(common::AccountHintQuestion(hint)))) return;
+
+    ConfigNameText.setText(common::RemoveBlanks(ConfigNameText.text()));
+    UserNameText.setText(common::RemoveBlanks(UserNameText.text()));
+    PasswordTxt.setText(common::RemoveBlanks(PasswordTxt.text()));
+
+    // The name becomes a file in OpenVPN's folder, written with administrator rights.
+    if (!common::IsPlainFileName(ConfigNameText.text())) {
+        prompts.info(
+            "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | "
+            "and do not use a name Windows reserves, such as CON or NUL.");
+        ConfigNameText.setFocus();
+        return;
+    }
+
+    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(std::string(common::EmailAddressQuestion))) {
+        UserNameText.setFocus();
+        return;
+    }
+    if (!common::IsStandardUserName(services_.system, UserNameText.text()) &&
+        prompts.confirm(std::string(common::NonStandardNameQuestion))) {
+        UserNameText.setFocus();
+        return;
+    }
+    UserNameText.setText(common::NormaliseUserNameCase(services_.system, UserNameText.text()));
+
+    if (!fitsAnsiFile(UserNameText, "ZELVO username") || !fitsAnsiFile(PasswordTxt, "ZELVO password")) return;
+    if (ManualText.visible() && !fitsAnsiFile(ManualText, "server address")) return;
+
+    RunInstallation();
+}
+
+// In manual entry mode the typed address, otherwise a chosen server.
+bool TForm1::serverChosen() {
+    if (ManualText.visible()) {
+        if (!common::Trim(ManualText.text()).empty()) return true;
+        services_.prompts.info("Please enter the IP address of the server to connect to.");
+        ManualText.setFocus();
+        return false;
+    }
+    if (!common::Trim(ServerList.text()).empty()) return true;
+    services_.prompts.info("Please choose a server to connect to.");
+    ServerList.setFocus();
+    return false;
+}
+
+// The first empty box, if any, is named and gets the focus.
+bool TForm1::detailsPresent() {
+    struct Required {
+        ui::Edit& box;
+        const char* message;
+    };
+    const Required required[] = {
+        {ConfigNameText, "Please enter a name for this configuration."},
+        {UserNameText, "Please enter your ZELVO username."},
+        {PasswordTxt, "Please enter your ZELVO password."},
+    };
+    for (const Required& r : required) {
+        if (!common::Trim(r.box.text()).empty()) continue;
+        services_.prompts.info(r.message);
+        r.box.setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The credentials file and the configuration are in the ANSI code page: a character it cannot
+// hold would be saved as another one, and the login or the connection would fail with no word why.
+bool TForm1::fitsAnsiFile(ui::Edit& field, std::string_view fieldName) {
+    if (services_.files.isAnsiText(field.text())) return true;
+    services_.prompts.info(common::NotAnsiMessage(fieldName));
+    field.setFocus();
+    return false;
+}
+
+void TForm1::CancelBtnClick() { close(); }
+
+void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::HomePage), handle()); }
+
+void TForm1::Image2Click() { common::OpenWebPage(services_, common::SupportTicketPage(), handle()); }
+
+}  // namespace installer

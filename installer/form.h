@@ -1,0 +1,109 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "zelvo_settings.h"
+
+namespace installer {
+
+// The installation wizard: the details page, and the progress page that covers it once the
+// installation runs.
+class TForm1 : public ui::Form {
+public:
+    // `digests`: the SHA-256 of every file the installer fetches that the settings vouch for.
+    TForm1(ui::Application& application, platform::Services& services,
+           std::span<const settings::Digest> digests = settings::Digests);
+
+    ui::Image Image1{*this, "Image1"};
+    ui::Label Label8{*this, "Label8"};
+    ui::Image Image2{*this, "Image2"};
+    ui::Panel Panel1{*this, "Panel1"};
+    ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
+    ui::Label Label1{Panel1, "Label1"};
+    ui::Edit ManualText{Panel1, "ManualText"};
+    ui::ComboBox ServerList{*this, "ServerList"};
+    ui::Label Label3{*this, "Label3"};
+    ui::Label Label2{*this, "Label2"};
+    ui::Edit ConfigNameText{*this, "ConfigNameText"};
+    ui::Label Label4{*this, "Label4"};
+    ui::Label Label5{*this, "Label5"};
+    ui::Edit UserNameText{*this, "UserNameText"};
+    ui::Label Label6{*this, "Label6"};
+    ui::Label Label7{*this, "Label7"};
+    ui::Edit PasswordTxt{*this, "PasswordTxt"};
+    ui::Button NextBtn{*this, "NextBtn"};
+    ui::Button CancelBtn{*this, "CancelBtn"};
+
+    // The progress page.
+    ui::Panel Panel2{*this, "Panel2"};
+    ui::Image TunnelImg{Panel2, "TunnelImg"};
+    ui::Image ShhImg{Panel2, "ShhImg"};
+    ui::Image FreedomImg{Panel2, "FreedomImg"};
+    ui::Image ShoppingImg{Panel2, "ShoppingImg"};
+    ui::Image SecurityImg{Panel2, "SecurityImg"};
+    ui::Image CensorImg{Panel2, "CensorImg"};
+    ui::Image SkyImg{Panel2, "SkyImg"};
+    ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};
+    ui::Button FinishBtn{Panel2, "FinishBtn"};
+
+    void FormCreate();
+    void LoadServerArray();
+    void PopulateServerList();
+    void NextBtnClick();
+    void AccountRadioClick();
+    void CancelBtnClick();
+    void Image1Click();
+    void Image2Click();
+
+    // The second stage of the Next click, once the details have passed every check.
+    void RunInstallation();
+
+    std::string StartFolder;
+    // The lines of the server list, as read.
+    std::vector<std::string> ServerLines;
+
+private:
+    // A file start-up provides in StartFolder, and its path below a mirror.
+    struct SupportFile {
+        std::string name;
+        std::string mirrorPath;
+        bool program;  // run or installed with administrator rights: never used unchecked
+    };
+
+    void designWindow();
+    void designProgressPage();
+
+    std::vector<SupportFile> supportFiles() const;
+    std::string installerName() const;
+    std::string localPath(const std::string& name) const;
+    std::string mirrorUrl(std::size_t mirror, std::string_view path) const;
+    bool isUsable(const SupportFile& file);
+    bool isInstallerCurrent();
+    void checkSupportFiles();
+    bool probeMirrors();
+    bool downloadUpdates();
+    bool fetch(const SupportFile& file);
+    void fetchServerList();
+    bool tryServerList(std::size_t mirror);
+    void enterManualEntryMode();
+
+    bool serverChosen();
+    bool detailsPresent();
+    bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
+
+    platform::Services& services_;
+    std::span<const settings::Digest> digests_;
+    // Start-up state: the mirror in use (an index into the download mirrors) and what is missing.
+    std::size_t currentMirror_ = 0;
+    bool supportFilesMissing_ = false;
+    bool installerOutdated_ = true;
+};
+
+}  // namespace installer

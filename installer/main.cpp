@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "installer/form.h"
+#include "ui/win32/program.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    return ui::win32::runProgram(instance, "ZELVO OpenVPN Installer",
+                                 [](ui::Application& application, platform::Services& services) {
+                                     return std::make_unique<installer::TForm1>(application, services);
+                                 });
+}
