@@ -6,6 +6,7 @@ Slides, in the order the installer shows them:
   slide1 quiet browsing, slide2 safe shopping, slide3 open internet, slide4 locked data,
   slide5 censorship lifted, slide6 servers around the world, slide7 the encrypted tunnel.
 """
+import io
 import math
 import os
 import struct
@@ -95,10 +96,16 @@ def help_picture():
 
 
 def icon(large_logo):
-    # Written by hand as 32-bit bitmaps with an AND mask: the form every Windows version reads.
+    # Written by hand: 16x16 as a 32-bit bitmap with an AND mask, the larger sizes as PNG, which
+    # every Windows the suite runs on (7 and later) reads and which keeps each program small.
     entries = []
     for size in (16, 32, 48):
         picture = large_logo.resize((size, size), Image.LANCZOS).convert("RGBA")
+        if size > 16:
+            encoded = io.BytesIO()
+            picture.save(encoded, "PNG", optimize=True)
+            entries.append((size, encoded.getvalue()))
+            continue
         rows = []
         for y in reversed(range(size)):  # bitmaps are stored bottom-up
             rows.append(b"".join(bytes((b, g, r, a)) for r, g, b, a in (picture.getpixel((x, y)) for x in range(size))))
