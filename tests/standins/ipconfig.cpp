@@ -6,6 +6,7 @@
 // prints nothing, so a prefix that keeps it installed lists no adapter.
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,7 +42,7 @@ std::string convert(const std::string& utf8, UINT codePage) {
 int wmain() {
     std::wstring sample = environment(L"ZELVO_IPCONFIG_SAMPLE");
     if (sample.empty()) sample = besideThisProgram(L"ipconfig-sample.txt");
-    std::ifstream in(sample, std::ios::binary);
+    std::ifstream in(std::filesystem::path(sample), std::ios::binary);
     if (!in) return 0;
     const std::string text = convert(std::string(std::istreambuf_iterator<char>(in), {}), CP_OEMCP);
     DWORD written = 0;

@@ -94,7 +94,7 @@ TEST_F(FilesTest, ConsoleOutputIsReadInTheOemCodePage) {
         GTEST_SKIP() << "the bytes are those of code pages 437 and 850; this system's OEM code page is " << GetOEMCP();
     }
     // "Ethernet adapter Réseau über:" as ipconfig writes it; read as ANSI it would be garbled.
-    writeBytes(folder_.file("ipconfig.txt"), "Ethernet adapter R\x82seau \x81ber:\r\n\r\nend");
+    writeBytes(folder_.file("ipconfig.txt"), "Ethernet adapter R\x82" "seau \x81" "ber:\r\n\r\nend");
     EXPECT_EQ(files_.readOemLines(folder_.file("ipconfig.txt")),
               (Lines{"Ethernet adapter R\xC3\xA9seau \xC3\xBC" "ber:", "", "end"}));
 }
