@@ -68,18 +68,25 @@ protected:
         for (const char* name : StandIns) {
             const std::filesystem::path target = systemFolder() / name;
             // A copy kept by an earlier run that did not finish is the system's own.
-            if (!std::filesystem::exists(saved(name)) && std::filesystem::exists(target))
-                std::filesystem::copy_file(target, saved(name));
-            std::filesystem::copy_file(built / name, target, std::filesystem::copy_options::overwrite_existing);
+            if (!std::filesystem::exists(saved(name)) && std::filesystem::exists(target)) {
+                ASSERT_TRUE(CopyFileW(target.c_str(), saved(name).c_str(), TRUE));
+            }
+            ASSERT_TRUE(CopyFileW((built / name).c_str(), target.c_str(), FALSE));
         }
+        // Wine prefers its own builtin programs of the system folder to files put there, unless told.
+        for (const wchar_t* name : OverrideNames)
+            RegSetKeyValueW(HKEY_CURRENT_USER, WineOverrides, name, REG_SZ, L"native", sizeof L"native");
     }
     static void TearDownTestSuite() {
+        for (const wchar_t* name : OverrideNames) RegDeleteKeyValueW(HKEY_CURRENT_USER, WineOverrides, name);
         for (const char* name : StandIns) {
             if (!std::filesystem::exists(saved(name))) continue;
-            std::filesystem::copy_file(saved(name), systemFolder() / name, std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::remove(saved(name));
+            if (CopyFileW(saved(name).c_str(), (systemFolder() / name).c_str(), FALSE)) DeleteFileW(saved(name).c_str());
         }
     }
+    static constexpr const wchar_t* WineOverrides = L"Software\\Wine\\DllOverrides";
+    static constexpr const wchar_t* OverrideNames[] = {L"ipconfig.exe", L"netsh.exe"};
+
     void SetUp() override {
         setVariable(L"ZELVO_IPCONFIG_SAMPLE", folder.path() / "sample.txt");
         setVariable(L"ZELVO_NETSH_LOG", netshLog());
