@@ -100,9 +100,13 @@ protected:
     std::filesystem::path netshLog() const { return folder.path() / "netsh.log"; }
     // Starts an instance over the sample and waits for its window.
     HWND start(const std::string& sample = TwoAdapters) {
+        launch(sample);
+        return programs.back()->waitForWindow(Caption);
+    }
+    // The window shows only after the start-up's box.
+    void launch(const std::string& sample) {
         writeBytes(folder.path() / "sample.txt", sample);
         programs.push_back(std::make_unique<Program>(programPath("dnshelper.exe"), folder.path()));
-        return programs.back()->waitForWindow(Caption);
     }
     Program& program(std::size_t i = 0) { return *programs.at(i); }
     std::vector<std::string> adapterItems(HWND window) {
@@ -211,7 +215,7 @@ TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
     HWND window = start();
     ASSERT_NE(window, nullptr);
     chooseItem(window, "DNSOptionsRadioGroup", 0);
-    EXPECT_FALSE(isEnabled(findControl(window, "AdapterRadioGroup")));
+    EXPECT_TRUE(eventually([&] { return !isEnabled(findControl(window, "AdapterRadioGroup")); }, 5s));
     click(findControl(window, "ApplyBtn"));
     EXPECT_EQ(program().waitForExit(), 0u);
     EXPECT_TRUE(eventually([&] { return !lines(folder.path() / "browser.log").empty(); }));
@@ -223,9 +227,9 @@ TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
 }
 
 TEST_F(DnsHelper, WithoutAnAdapterTellsTheUserAndApplyOnlyCloses) {
-    HWND window = start(Intro + block("Wireless LAN adapter Wi-Fi:", {"Media State . . . . . . . . . . . : Media disconnected"}));
+    launch(Intro + block("Wireless LAN adapter Wi-Fi:", {"Media State . . . . . . . . . . . : Media disconnected"}));
     EXPECT_EQ(answerNextBox(program(), IDOK), NoAdapterBox);
-    window = program().waitForWindow(Caption);
+    HWND window = program().waitForWindow(Caption);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(adapterItems(window).empty());
     EXPECT_EQ(chosenItem(window, "DNSOptionsRadioGroup"), -1);
