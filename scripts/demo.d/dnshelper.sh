@@ -5,6 +5,10 @@ standins=$build/tests/standins
 system32=$WINEPREFIX/drive_c/windows/system32
 if [ -f "$standins/ipconfig.exe" ] && [ -f "$standins/netsh.exe" ]; then
   cp "$standins/ipconfig.exe" "$standins/netsh.exe" "$system32/"
+  # Wine runs its own builtin programs of the system folder unless told to take the files there.
+  for program in ipconfig.exe netsh.exe; do
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\DllOverrides' /v "$program" /d native /f >/dev/null 2>&1
+  done
   # The stand-in prints this file (UTF-8) in the console's code page, as the real ipconfig writes.
   printf '%s\r\n' \
     '' 'Windows IP Configuration' '' \
