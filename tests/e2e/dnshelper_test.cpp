@@ -208,6 +208,7 @@ TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
         std::optional<std::string> value = registryString(true, key, "");
         ~Restore() {
             if (value) setRegistryString(true, key, "", *value);
+            else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, widen(key).c_str(), nullptr);
         }
     } restore{key};
     setRegistryString(true, key, "", "\"" + browser.string() + "\" %1");
