@@ -60,8 +60,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& application, platform::Services& services)
-    : ui::Form(application), services_(services) {
+TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
     setCaption("ZELVO DNS Helper");
     setClientSize(434, 454);
     setPosition(ui::FormPosition::ScreenCenter);
@@ -134,12 +133,16 @@ void TForm1::FormCreate() {
     Image7.setHint(hintOf({
         "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to safe   ",
         "   DNS servers eg Google DNS. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
-        LeakHintEnd[0], LeakHintEnd[1], LeakHintEnd[2],
+        LeakHintEnd[0],
+        LeakHintEnd[1],
+        LeakHintEnd[2],
     }));
     Image2.setHint(hintOf({
         "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to our   ",
         "   DNS servers. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
-        LeakHintEnd[0], LeakHintEnd[1], LeakHintEnd[2],
+        LeakHintEnd[0],
+        LeakHintEnd[1],
+        LeakHintEnd[2],
     }));
     Image3.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the UK Primary DNS Server.   "}));
     Image4.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the US Primary DNS Server.   "}));
@@ -195,9 +198,7 @@ void TForm1::FormClose() {
     application().terminate();
 }
 
-void TForm1::DNSOptionsRadioGroupClick() {
-    AdapterRadioGroup.setEnabled(DNSOptionsRadioGroup.itemIndex() != WebRtcItem);
-}
+void TForm1::DNSOptionsRadioGroupClick() { AdapterRadioGroup.setEnabled(DNSOptionsRadioGroup.itemIndex() != WebRtcItem); }
 
 void TForm1::ApplyBtnClick() {
     const int item = DNSOptionsRadioGroup.itemIndex();

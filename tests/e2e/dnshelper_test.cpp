@@ -124,8 +124,8 @@ TEST_F(DnsHelper, ListsTheConnectedAdaptersAndChoosesTheFirst) {
     HWND window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program().noMessageBoxFor(300ms));
-    EXPECT_EQ(adapterItems(window),
-              (std::vector<std::string>{"   Ethernet adapter Local Area Connection", "   Wireless LAN adapter R\u00e9seau sans fil \u00fc"}));
+    EXPECT_EQ(adapterItems(window), (std::vector<std::string>{"   Ethernet adapter Local Area Connection",
+                                                              "   Wireless LAN adapter R\u00e9seau sans fil \u00fc"}));
     EXPECT_EQ(chosenItem(window, "AdapterRadioGroup"), 0);
     EXPECT_EQ(chosenItem(window, "DNSOptionsRadioGroup"), 6);
     EXPECT_EQ(windowText(findControl(window, "DNSOptionsRadioGroup_3")), "   Add ZELVO SmartDNS  - UK Server");

@@ -46,7 +46,8 @@ const auto Disconnected = [](const std::string& header) {
                           "Description . . . . . . . . . . . : Wireless Adapter"});
 };
 const auto Tap = [](const std::string& header) {
-    return block(header, {"Description . . . . . . . . . . . : TAP-Windows Adapter V9", "DHCP Enabled. . . . . . . . . . . : Yes"});
+    return block(header,
+                 {"Description . . . . . . . . . . . : TAP-Windows Adapter V9", "DHCP Enabled. . . . . . . . . . . : Yes"});
 };
 
 // The three blocks of the typical PC: a cable network, a disconnected wireless one and the tunnel adapter.
@@ -122,8 +123,11 @@ TEST_F(DnsHelperForm, ListsTheActiveAdaptersOfTheOutput) {
          {"Ethernet adapter Ethernet"},
          107},
         {"a header without a colon gives an empty name", output({Connected("Ethernet adapter Ethernet")}), "\r\n", {""}, 107},
-        {"a name with letters beyond ASCII", output({Connected("Ethernet adapter R\u00e9seau \u00fcber:")}), "\r\n",
-         {"Ethernet adapter R\u00e9seau \u00fcber"}, 107},
+        {"a name with letters beyond ASCII",
+         output({Connected("Ethernet adapter R\u00e9seau \u00fcber:")}),
+         "\r\n",
+         {"Ethernet adapter R\u00e9seau \u00fcber"},
+         107},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -165,7 +169,8 @@ TEST_F(DnsHelperForm, RunsIpconfigFromTheSystemFolderAndDeletesItsOutput) {
 
 TEST_F(DnsHelperForm, WithoutAnAdapterTellsTheUserOnce) {
     const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
-        {"all disconnected or the tunnel", output({Disconnected("Wireless LAN adapter Wi-Fi:"), Tap("Ethernet adapter Ethernet 2:")})},
+        {"all disconnected or the tunnel",
+         output({Disconnected("Wireless LAN adapter Wi-Fi:"), Tap("Ethernet adapter Ethernet 2:")})},
         {"another language", output({Connected("Ethernet-Adapter Ethernet:"), Connected("Drahtlos-LAN-Adapter WLAN:")})},
         {"no output at all", {}},
     };
@@ -226,7 +231,8 @@ TEST_F(DnsHelperForm, HintsAreSetAtStartUp) {
     EXPECT_EQ(form.Image7.hint(),
               "\r   When you use our VPN service, the DNS request should be routed through your VPN tunnel to safe   \r"
               "   DNS servers eg Google DNS. Microsoft Windows (on any VPN) may use its default settings instead at times. "
-              "This is   \r" + leakEnd);
+              "This is   \r" +
+                  leakEnd);
     EXPECT_TRUE(form.Image2.hint().ends_with(leakEnd));
     EXPECT_EQ(form.Image8.hint(),
               "\r   There is a browser vulnerability (unconnected to the VPN) which allows a remote website to see your   \r"
@@ -263,8 +269,7 @@ TEST_F(DnsHelperForm, EachActionRunsThreeNetshCommandsAndShowsItsBox) {
             if (run.program.ends_with("ipconfig.exe"))
                 f.files.put("C:\\Start\\" + run.outputFile,
                             joined(output({Connected("Ethernet adapter Local Area Connection:")}), "\r\n"));
-            else
-                cursors.push_back(app.cursor());
+            else cursors.push_back(app.cursor());
             return FakeShell::Outcome::Ends;
         };
         platform::Services s = f.services();
@@ -358,7 +363,8 @@ TEST(DnsHelperNames, NetshNameIsTheConnectionName) {
         {"Ethernet adapter", ""},
         {"Connection", "Connection"},
     };
-    for (const auto& [adapterName, netshName] : cases) EXPECT_EQ(dnshelper::NetshAdapterName(adapterName), netshName) << adapterName;
+    for (const auto& [adapterName, netshName] : cases)
+        EXPECT_EQ(dnshelper::NetshAdapterName(adapterName), netshName) << adapterName;
 }
 
 TEST(DnsHelperNames, AdapterNameIsTheHeaderBeforeItsFirstColon) {
