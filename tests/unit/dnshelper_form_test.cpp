@@ -197,6 +197,7 @@ TEST_F(DnsHelperForm, AnIpconfigThatNeverEndsIsEndedAndListsNothing) {
     start(ThreeBlocks);
     ASSERT_EQ(fake.shell.processes.size(), 1u);
     EXPECT_TRUE(fake.shell.processes[0]->terminated);
+    EXPECT_EQ(fake.shell.processes[0]->waits, std::vector<unsigned>{29200}) << "30 s from the start at most";
     EXPECT_TRUE(form.adapterNames.empty());
     EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info), std::vector<std::string>{NoAdapterBox});
     EXPECT_FALSE(fake.files.has("C:\\Start\\ipconfig.txt"));
@@ -290,6 +291,8 @@ TEST_F(DnsHelperForm, EachActionRunsThreeNetshCommandsAndShowsItsBox) {
             EXPECT_TRUE(f.shell.runs[i + 1].hidden);
         }
         EXPECT_EQ(waits, (std::vector<unsigned>{500, 500, 500}));
+        for (std::size_t i = 1; i < f.shell.processes.size(); ++i)
+            EXPECT_EQ(f.shell.processes[i]->waits, std::vector<unsigned>{30000}) << "each netsh is awaited 30 s at most";
         EXPECT_EQ(cursors, std::vector<ui::Cursor>(3, ui::Cursor::HourGlass));
         EXPECT_EQ(app.cursor(), ui::Cursor::Default);
         EXPECT_EQ(f.prompts.prompts, (std::vector<FakePrompts::Prompt>{{FakePrompts::Kind::Info, c.box}}));
