@@ -9,6 +9,8 @@ public:
     // True when this PC runs 64-bit Windows (always true for the 64-bit build).
     virtual bool isWow64() = 0;
     virtual std::string currentDirectory() = 0;
+    // The system folder (System32), where the system's own programs are started from by full path.
+    virtual std::string systemDirectory() = 0;
     // The running executable's full path.
     virtual std::string executablePath() = 0;
     virtual void sleep(unsigned milliseconds) = 0;

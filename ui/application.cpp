@@ -19,6 +19,11 @@ void Application::setHintHidePause(int milliseconds) {
     if (toolkit_) toolkit_->setHintHidePause(milliseconds);
 }
 
+void Application::setCursor(Cursor cursor) {
+    cursor_ = cursor;
+    if (toolkit_) toolkit_->setCursor(cursor);
+}
+
 void Application::terminate() {
     terminated_ = true;
     if (toolkit_) toolkit_->quit();

@@ -21,6 +21,9 @@ public:
     void setMainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
     int hintHidePause() const { return hintHidePause_; }
     void setHintHidePause(int milliseconds);
+    // The cursor over all of the application's windows, whatever control the mouse is on.
+    Cursor cursor() const { return cursor_; }
+    void setCursor(Cursor cursor);
 
     // Asks the application to end: the message loop stops, a form not yet shown never is, and
     // every wait or pause still running or yet to come returns at once.
@@ -62,6 +65,7 @@ private:
     std::string title_;
     bool mainFormOnTaskBar_ = false;
     int hintHidePause_ = 2500;
+    Cursor cursor_ = Cursor::Default;
     bool terminated_ = false;
     int depth_ = 0;
     Form* mainForm_ = nullptr;

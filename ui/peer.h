@@ -34,6 +34,7 @@ public:
     virtual bool pump(platform::WaitHandle handle, unsigned timeoutMs) = 0;
     virtual void quit() = 0;
     virtual void setHintHidePause(int milliseconds) = 0;
+    virtual void setCursor(Cursor cursor) = 0;
 };
 
 }  // namespace ui

@@ -25,6 +25,10 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The mouse cursor over the application's windows: the default one, or the hourglass of a
+// handler that makes the user wait.
+enum class Cursor { Default, HourGlass };
+
 enum class ControlKind { Form, Label, Button, Edit, ComboBox, RadioGroup, CheckBox, RadioButton, Image, Panel, ProgressBar };
 
 // What changed in a control's state, so a native peer updates only that.

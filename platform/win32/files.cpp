@@ -48,20 +48,20 @@ std::string readAll(const std::wstring& path) {
 
 // Lines end at LF or CR LF; a last line without an end is a line, and the end of the file after a
 // line end starts no further line.
-std::vector<std::string> splitLines(const std::string& bytes) {
+std::vector<std::string> splitLines(const std::string& bytes, std::string (*toUtf8)(std::string_view)) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const auto feed = bytes.find('\n', start);
         if (feed == std::string::npos) {
-            lines.push_back(ansiToUtf8(std::string_view(bytes).substr(start)));
+            lines.push_back(toUtf8(std::string_view(bytes).substr(start)));
             break;
         }
         auto end = feed;
         if (end > start && bytes[end - 1] == '\r') {
             --end;
         }
-        lines.push_back(ansiToUtf8(std::string_view(bytes).substr(start, end - start)));
+        lines.push_back(toUtf8(std::string_view(bytes).substr(start, end - start)));
         start = feed + 1;
     }
     return lines;
@@ -160,7 +160,11 @@ std::vector<std::string> Win32Files::list(const std::string& pattern) {
 }
 
 std::vector<std::string> Win32Files::readLines(const std::string& path) {
-    return splitLines(readAll(toWide(path)));
+    return splitLines(readAll(toWide(path)), ansiToUtf8);
+}
+
+std::vector<std::string> Win32Files::readOemLines(const std::string& path) {
+    return splitLines(readAll(toWide(path)), oemToUtf8);
 }
 
 void Win32Files::writeLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -36,6 +36,15 @@ std::string Win32System::currentDirectory() {
     return toUtf8(folder);
 }
 
+std::string Win32System::systemDirectory() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return {};
+    }
+    return toUtf8(std::wstring_view(folder, length));
+}
+
 std::string Win32System::executablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

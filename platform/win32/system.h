@@ -7,6 +7,7 @@ class Win32System : public System {
 public:
     bool isWow64() override;
     std::string currentDirectory() override;
+    std::string systemDirectory() override;
     std::string executablePath() override;
     void sleep(unsigned milliseconds) override;
     std::string lower(const std::string& text) override;

@@ -260,6 +260,8 @@ std::vector<std::string> FakeFiles::readLines(const std::string& path) {
     return SplitLines(*content);
 }
 
+std::vector<std::string> FakeFiles::readOemLines(const std::string& path) { return readLines(path); }
+
 void FakeFiles::writeLines(const std::string& path, const std::vector<std::string>& lines) {
     if (refused(refusedWrites_, path)) {
         Fail(path, DiskFull);

@@ -12,6 +12,8 @@ namespace fakes {
 struct FakeProcessState {
     bool hangs = false;
     bool terminated = false;
+    // The longest wait asked for at each wait, in order.
+    std::vector<unsigned> waits;
 };
 
 // A started program that has either ended at once or hangs until it is ended.
@@ -19,7 +21,10 @@ class FakeProcess : public platform::Process {
 public:
     explicit FakeProcess(std::shared_ptr<FakeProcessState> state) : state_(std::move(state)) {}
     platform::WaitHandle waitHandle() const override { return 0; }
-    bool wait(unsigned) override { return !state_->hangs || state_->terminated; }
+    bool wait(unsigned timeoutMs) override {
+        state_->waits.push_back(timeoutMs);
+        return !state_->hangs || state_->terminated;
+    }
     void terminate() override { state_->terminated = true; }
 
 private:

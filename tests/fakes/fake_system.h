@@ -13,11 +13,13 @@ public:
     bool wow64 = false;
     std::string currentDir = "C:\\Start";
     std::string exePath = "C:\\Start\\tool.exe";
+    std::string systemDir = "C:\\Windows\\system32";
     std::vector<unsigned> sleeps;
     std::vector<std::string> traces;  // every trace line, in order
 
     bool isWow64() override { return wow64; }
     std::string currentDirectory() override { return currentDir; }
+    std::string systemDirectory() override { return systemDir; }
     std::string executablePath() override { return exePath; }
     void sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
     std::string lower(const std::string& text) override;

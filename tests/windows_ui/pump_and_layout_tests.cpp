@@ -92,6 +92,23 @@ TEST_F(PumpTest, PauseKeepsTheWindowAnsweringWithoutSpinning) {
     EXPECT_LT(cpuMilliseconds() - cpuBefore, 300.0) << "the pause sleeps in the pump, it does not poll";
 }
 
+TEST_F(PumpTest, TheHourglassShowsOverEveryControlUntilTheDefaultIsBack) {
+    start();
+    HWND button = windowOf(form->NextBtn);
+    const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));  // IDC_WAIT
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    application.setCursor(ui::Cursor::HourGlass);
+    EXPECT_EQ(GetCursor(), wait);
+    // What Windows sends when the mouse moves over the button.
+    SetCursor(arrow);
+    EXPECT_TRUE(SendMessageW(button, WM_SETCURSOR, reinterpret_cast<WPARAM>(button), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(GetCursor(), wait);
+    application.setCursor(ui::Cursor::Default);
+    EXPECT_EQ(GetCursor(), arrow);
+    SendMessageW(button, WM_SETCURSOR, reinterpret_cast<WPARAM>(button), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST_F(PumpTest, WaitForAStartedProgramEndsWhenItEndsOrWhenTheWindowCloses) {
     start();
     testsupport::TempFolder folder;

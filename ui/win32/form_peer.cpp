@@ -318,6 +318,10 @@ LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         focusActiveControl();
         return 0;
+    case WM_SETCURSOR:
+        // The controls ask their parents first, so this covers every window of the form.
+        if (LOWORD(lParam) == HTCLIENT && toolkit_.applyCursor()) return TRUE;
+        break;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;

@@ -145,6 +145,18 @@ void Win32Toolkit::setHintHidePause(int milliseconds) {
     for (FormPeer* form : forms_) form->applyHintHidePause();
 }
 
+void Win32Toolkit::setCursor(Cursor cursor) {
+    cursor_ = cursor;
+    // The cursor changes at once, not at the next move of the mouse.
+    if (!applyCursor()) SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+}
+
+bool Win32Toolkit::applyCursor() const {
+    if (cursor_ == Cursor::Default) return false;
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+    return true;
+}
+
 void Win32Toolkit::handle(MSG& message) {
     if (!preTranslate(message)) {
         TranslateMessage(&message);

@@ -33,6 +33,10 @@ public:
     bool pump(platform::WaitHandle handle, unsigned timeoutMs) override;
     void quit() override;
     void setHintHidePause(int milliseconds) override;
+    void setCursor(Cursor cursor) override;
+    // Sets the application's cursor when it is not the default one; false when the window's own
+    // cursor applies.
+    bool applyCursor() const;
 
     HINSTANCE instance() const { return instance_; }
     int hintHidePause() const { return hintHidePause_; }
@@ -69,6 +73,7 @@ private:
     bool comInitialized_ = false;
     bool quitReceived_ = false;
     int hintHidePause_ = 2500;
+    Cursor cursor_ = Cursor::Default;
     int nextControlId_ = 1000;
     std::map<std::tuple<std::string, int, bool, bool, int>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;

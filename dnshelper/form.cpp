@@ -1,0 +1,240 @@
+#include "dnshelper/form.h"
+
+#include <initializer_list>
+#include <memory>
+
+#include "common/text.h"
+#include "common/web.h"
+#include "dnshelper/adapters.h"
+#include "dnshelper/dns_actions.h"
+#include "zelvo_settings.h"
+
+namespace dnshelper {
+
+namespace {
+
+constexpr const char* IpconfigFile = "ipconfig.txt";
+// ipconfig and each netsh run are awaited this long at most.
+constexpr unsigned CommandTimeoutMs = 30000;
+// The output file is read no sooner than this after ipconfig's start.
+constexpr unsigned IpconfigLeastMs = 800;
+constexpr unsigned NetshPauseMs = 500;
+
+constexpr int AdapterGroupHeight = 107;
+constexpr int AdapterRowHeight = 25;
+
+ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
+
+// A hint shows an empty line above and below its text; lines are joined by a lone carriage return.
+std::string hintOf(std::initializer_list<const char*> lines) {
+    std::string hint = "\r";
+    for (const char* line : lines) hint += std::string(line) + "\r";
+    return hint;
+}
+
+constexpr const char* LeakHintEnd[] = {
+    "   a problem with the Windows operating system. It may send the request to your ISP\u2019s DNS server",
+    "   rather than through the ZELVO tunnel. This is known as a DNS leak. Choose this if you believe",
+    "   that you are experiencing such leaks.",
+};
+
+void placeHelpImage(ui::Image& image, int top, int height) {
+    image.setPicture("HELP");
+    image.setStretch(true);
+    image.setBounds(49, top, 25, height);
+}
+
+// The hourglass for as long as an action runs, however it ends.
+class HourGlass {
+public:
+    explicit HourGlass(ui::Application& application) : application_(application) {
+        application_.setCursor(ui::Cursor::HourGlass);
+    }
+    ~HourGlass() { application_.setCursor(ui::Cursor::Default); }
+    HourGlass(const HourGlass&) = delete;
+    HourGlass& operator=(const HourGlass&) = delete;
+
+private:
+    ui::Application& application_;
+};
+
+}  // namespace
+
+TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
+    setCaption("ZELVO DNS Helper");
+    setClientSize(434, 454);
+    setPosition(ui::FormPosition::ScreenCenter);
+    setBorderStyle(ui::BorderStyle::Sizeable);
+    setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
+    setColor(ui::clWhite);
+    setFont(tahoma(-11));
+    setShowHint(true);
+
+    AdapterRadioGroup.setBounds(80, 344, 248, 33);
+    AdapterRadioGroup.setWordWrap(true);
+    AdapterRadioGroup.setTabOrder(0);
+
+    ApplyBtn.setCaption("Apply");
+    ApplyBtn.setBounds(351, 390, 75, 25);
+    ApplyBtn.setTabOrder(1);
+    ApplyBtn.onClick = [this] { ApplyBtnClick(); };
+    ExitBtn.setCaption("Exit");
+    ExitBtn.setBounds(351, 421, 75, 25);
+    ExitBtn.setTabOrder(2);
+    ExitBtn.onClick = [this] { ExitBtnClick(); };
+
+    Image1.setPicture("LOGO");
+    Image1.setBounds(8, 8, 89, 89);
+    Image1.onClick = [this] { Image1Click(); };
+    BigQmark.setPicture("HELP");
+    BigQmark.setBounds(377, 8, 33, 33);
+    BigQmark.setShowHint(true);
+    BigQmark.onClick = [this] { BigQmarkClick(); };
+
+    Label1.setCaption("ZELVO DNS Helper");
+    Label1.setBounds(128, 47, 200, 25);
+    Label1.setFont(ui::Font{.name = "Tahoma", .height = -21, .bold = true, .color = ui::clGray});
+    Label1.setColor(ui::clGray);
+    Label1.setTransparent(true);
+    Label2.setCaption("Please choose the DNS action to take:");
+    Label2.setBounds(80, 106, 217, 16);
+    Label2.setFont(tahoma(-13));
+
+    DNSOptionsRadioGroup.setBounds(80, 128, 248, 201);
+    DNSOptionsRadioGroup.setItems({"   WebRTC Browser Vulnerability", "   Add Google DNS Leak Protection",
+                                   "   Add ZELVO DNS Leak Protection", "   Add ZELVO SmartDNS  - UK Server",
+                                   "   Add ZELVO SmartDNS  - USA Server", "   Add ZELVO SmartDNS  - Canadian Server",
+                                   "   Remove ZELVO DNS Settings"});
+    DNSOptionsRadioGroup.setTabOrder(3);
+    DNSOptionsRadioGroup.onClick = [this] { DNSOptionsRadioGroupClick(); };
+
+    placeHelpImage(Image2, 199, 21);
+    Image2.setShowHint(true);
+    placeHelpImage(Image3, 224, 25);
+    Image3.setShowHint(true);
+    placeHelpImage(Image4, 249, 25);
+    placeHelpImage(Image5, 299, 21);
+    placeHelpImage(Image6, 274, 21);
+    placeHelpImage(Image7, 173, 20);
+    placeHelpImage(Image8, 147, 20);
+
+    onCreate = [this] { FormCreate(); };
+    onClose = [this] { FormClose(); };
+}
+
+void TForm1::FormCreate() {
+    application().setHintHidePause(20000);
+    BigQmark.setHint(common::SupportTicketHint());
+    Image8.setHint(hintOf({
+        "   There is a browser vulnerability (unconnected to the VPN) which allows a remote website to see your   ",
+        "   actual IP address as well as the IP address asigned by the VPN.",
+        "   Choose this for information on neutralising this vulnerability.",
+    }));
+    Image7.setHint(hintOf({
+        "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to safe   ",
+        "   DNS servers eg Google DNS. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
+        LeakHintEnd[0],
+        LeakHintEnd[1],
+        LeakHintEnd[2],
+    }));
+    Image2.setHint(hintOf({
+        "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to our   ",
+        "   DNS servers. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
+        LeakHintEnd[0],
+        LeakHintEnd[1],
+        LeakHintEnd[2],
+    }));
+    Image3.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the UK Primary DNS Server.   "}));
+    Image4.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the US Primary DNS Server.   "}));
+    Image6.setHint(
+        hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the Canadian Primary DNS Server.   "}));
+    Image5.setHint(hintOf({"   This removes all ZELVO DNS entries from this internet connection.    "}));
+
+    ipconfigLines.clear();
+    adapterNames.clear();
+    readIpconfig();
+    listActiveAdapters(AdapterHeaders(ipconfigLines));
+
+    if (!adapterNames.empty()) {
+        AdapterRadioGroup.setItemIndex(0);
+        DNSOptionsRadioGroup.setItemIndex(6);
+    } else {
+        services_.prompts.info("You do not seem to have an active adapter. Please connect to the internet and try again.");
+    }
+}
+
+// ipconfig is started from the system folder, never by bare name: the tool runs elevated from a
+// download folder, where a planted ipconfig.exe would be found first. Its output is in the OEM
+// code page, so that adapter names with accented letters reach netsh as Windows knows them.
+void TForm1::readIpconfig() {
+    std::unique_ptr<platform::Process> ipconfig =
+        services_.shell.start(systemProgram("ipconfig.exe"), "/all", platform::ShowMode::Hidden, IpconfigFile);
+    if (ipconfig) {
+        application().pause(IpconfigLeastMs);
+        if (!application().waitFor(*ipconfig, CommandTimeoutMs - IpconfigLeastMs)) {
+            // A command that never ends lists nothing; what it wrote so far is no adapter list.
+            ipconfig->terminate();
+            services_.files.remove(IpconfigFile);
+            return;
+        }
+    }
+    // A missing output file raises here: the error box shows and the window opens with nothing listed.
+    ipconfigLines = services_.files.readOemLines(IpconfigFile);
+    services_.files.remove(IpconfigFile);
+}
+
+void TForm1::listActiveAdapters(const std::vector<std::string>& adapterHeaders) {
+    for (const std::string& header : adapterHeaders) {
+        if (!IsActiveAdapter(ipconfigLines, header)) continue;
+        AdapterRadioGroup.setHeight(AdapterGroupHeight + AdapterRowHeight * static_cast<int>(adapterNames.size()));
+        adapterNames.push_back(AdapterNameOf(header));
+        AdapterRadioGroup.addItem("   " + adapterNames.back());
+    }
+}
+
+void TForm1::FormClose() {
+    const std::string exe = services_.system.executablePath();
+    services_.processes.endProcessesByName(exe.substr(exe.find_last_of('\\') + 1));
+    application().terminate();
+}
+
+void TForm1::DNSOptionsRadioGroupClick() { AdapterRadioGroup.setEnabled(DNSOptionsRadioGroup.itemIndex() != WebRtcItem); }
+
+void TForm1::ApplyBtnClick() {
+    const int item = DNSOptionsRadioGroup.itemIndex();
+    const int adapter = AdapterRadioGroup.itemIndex();
+    {
+        HourGlass hourGlass(application());
+        if (item == WebRtcItem) {
+            common::OpenWebPage(services_, WebRtcPage(), handle());
+        } else if (const auto action = DnsActionOf(item); action && adapter >= 0) {
+            const std::string netshName = NetshAdapterName(adapterNames.at(static_cast<std::size_t>(adapter)));
+            for (const std::string& parameters : NetshParameters(netshName, action->dnsPart)) runNetsh(parameters);
+            application().setCursor(ui::Cursor::Default);
+            services_.prompts.info(netshName + action->boxText);
+        }
+    }
+    close();
+}
+
+// netsh from the system folder, for the same reason as ipconfig. Its outcome is not examined.
+void TForm1::runNetsh(const std::string& parameters) {
+    std::unique_ptr<platform::Process> netsh =
+        services_.shell.start(systemProgram("netsh.exe"), parameters, platform::ShowMode::Hidden);
+    if (netsh) application().waitFor(*netsh, CommandTimeoutMs);
+    application().pause(NetshPauseMs);
+}
+
+std::string TForm1::systemProgram(const std::string& fileName) {
+    const std::string folder = services_.system.systemDirectory();
+    // Without the system folder a bare name would be looked up in the current one.
+    return folder.empty() ? std::string() : folder + "\\" + fileName;
+}
+
+void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::MainSite) + "/", handle()); }
+
+void TForm1::BigQmarkClick() { common::OpenWebPage(services_, common::SupportTicketPage(), handle()); }
+
+void TForm1::ExitBtnClick() { close(); }
+
+}  // namespace dnshelper

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace dnshelper {
+
+// The window that lists the PC's connected adapters and sets or removes DNS servers on one of them.
+class TForm1 : public ui::Form {
+public:
+    TForm1(ui::Application& application, platform::Services& services);
+
+    ui::RadioGroup AdapterRadioGroup{*this, "AdapterRadioGroup"};
+    ui::Button ApplyBtn{*this, "ApplyBtn"};
+    ui::Button ExitBtn{*this, "ExitBtn"};
+    ui::Image Image1{*this, "Image1"};
+    ui::Image BigQmark{*this, "BigQmark"};
+    ui::Label Label1{*this, "Label1"};
+    ui::Label Label2{*this, "Label2"};
+    ui::RadioGroup DNSOptionsRadioGroup{*this, "DNSOptionsRadioGroup"};
+    ui::Image Image2{*this, "Image2"};
+    ui::Image Image3{*this, "Image3"};
+    ui::Image Image4{*this, "Image4"};
+    ui::Image Image5{*this, "Image5"};
+    ui::Image Image6{*this, "Image6"};
+    ui::Image Image7{*this, "Image7"};
+    ui::Image Image8{*this, "Image8"};
+
+    void FormCreate();
+    void FormClose();
+    void DNSOptionsRadioGroupClick();
+    void ApplyBtnClick();
+    void Image1Click();
+    void BigQmarkClick();
+    void ExitBtnClick();
+
+    // Every line of the command's output, as read.
+    std::vector<std::string> ipconfigLines;
+    // One entry per listed adapter (its header before the first colon); entry i is item i of
+    // AdapterRadioGroup.
+    std::vector<std::string> adapterNames;
+
+private:
+    void readIpconfig();
+    void listActiveAdapters(const std::vector<std::string>& adapterHeaders);
+    void runNetsh(const std::string& parameters);
+    std::string systemProgram(const std::string& fileName);
+    platform::Services& services_;
+};
+
+}  // namespace dnshelper
