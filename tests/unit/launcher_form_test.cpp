@@ -260,7 +260,11 @@ TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
 
     fake.files.remove(local("a.exe"));
     form->buttons()[0]->click();
-    EXPECT_EQ(fake.shell.opens.size(), 2u) << "a deleted file is left to the shell, which shows nothing";
+    // Left to the shell, with no box of the launcher's own; that the shell shows nothing either
+    // only the real program can show.
+    ASSERT_EQ(fake.shell.opens.size(), 2u);
+    EXPECT_EQ(fake.shell.opens[1].target, local("a.exe"));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
 }
 
 TEST_F(LauncherForm, FurnitureAndExit) {
