@@ -287,8 +287,13 @@ TEST_F(WindowLayerTest, ImageAndLabelClicksRunTheirHandlers) {
     int logo = 0, title = 0;
     form->Logo.onClick = [&] { ++logo; };
     form->Title.onClick = [&] { ++title; };
-    for (HWND control : {windowOf(form->Logo), windowOf(form->Title)})
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), STN_CLICKED), reinterpret_cast<LPARAM>(control));
+    // The mouse itself, not the notification it should cause: a static control tells its parent of
+    // a click only when made with SS_NOTIFY.
+    for (HWND control : {windowOf(form->Logo), windowOf(form->Title)}) {
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    pump();
     EXPECT_EQ(logo, 1);
     EXPECT_EQ(title, 1);
 }
