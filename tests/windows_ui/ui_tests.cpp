@@ -298,6 +298,43 @@ TEST_F(WindowLayerTest, ImageAndLabelClicksRunTheirHandlers) {
     EXPECT_EQ(title, 1);
 }
 
+// Moved to a monitor of 144 dpi: the windows grow by half, the design values stay those of 96 dpi.
+TEST_F(WindowLayerTest, DpiChangeScalesTheWindowsButNotTheDesignValues) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                   outer.top + (outer.bottom - outer.top) * 3 / 2};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    pump();
+
+    RECT now;
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.right - now.left, suggested.right - suggested.left);
+    EXPECT_EQ(now.bottom - now.top, suggested.bottom - suggested.top);
+    struct Case {
+        const char* name;
+        const ui::Control& control;
+        RECT place;  // at 144 dpi, within the parent
+        RECT design;
+    };
+    const Case cases[] = {
+        {"button on the form", form->OkBtn, {495, 390, 608, 428}, {330, 260, 75, 25}},
+        {"edit in a panel", form->InnerText, {15, 30, 165, 66}, {10, 20, 100, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT place = placeOf(windowOf(c.control));
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+        EXPECT_EQ(c.control.left(), c.design.left);
+        EXPECT_EQ(c.control.top(), c.design.top);
+        EXPECT_EQ(c.control.width(), c.design.right);
+        EXPECT_EQ(c.control.height(), c.design.bottom);
+    }
+}
+
 TEST_F(WindowLayerTest, FailingHandlerShowsTheErrorBoxAndTheWindowStays) {
     form->FailBtn.onClick = [] { throw platform::IoError("I/O error 5: Access is denied.", 5); };
     int clicks = 0;
