@@ -219,6 +219,19 @@ TEST_F(Launcher, ToolChangedAfterTheFetchIsNotOpened) {
     EXPECT_EQ(answerNextBox(*program, IDOK), "This tool file could not be verified and was not opened: notes.txt");
 }
 
+TEST_F(Launcher, AToolDeletedAfterTheFetchShowsNothing) {
+    writeBytes(local("notes.txt"), notes);
+    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    std::filesystem::remove(local("notes.txt"));
+    click(findControl(window, "ToolButton0"));
+    EXPECT_TRUE(program->noMessageBoxFor(2s)) << "neither the launcher nor the shell may show a box";
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(isEnabled(window)) << "no hidden box holds the window";
+}
+
 TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     deleteRegistryTree(true, "SOFTWARE\\OpenVPN");
     deleteRegistryTree(false, "SOFTWARE\\OpenVPN");
