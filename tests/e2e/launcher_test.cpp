@@ -219,6 +219,25 @@ TEST_F(Launcher, ToolChangedAfterTheFetchIsNotOpened) {
     EXPECT_EQ(answerNextBox(*program, IDOK), "This tool file could not be verified and was not opened: notes.txt");
 }
 
+// A folder of that name stands where the manifest is written.
+TEST_F(Launcher, AManifestThatCannotBeWrittenShowsTheErrorAndTheDesignedWindow) {
+    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+    writeBytes(local("notes.txt"), notes);
+    std::filesystem::create_directory(local("updater1.txt"));
+    start();
+    HWND box = program->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageBoxText(box).rfind("I/O error ", 0), 0u) << messageBoxText(box);
+    answer(box, IDOK);
+    HWND window = mainWindow("Vantigo");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_EQ(findControl(window, "ToolButton0"), nullptr);
+    EXPECT_TRUE(program->running()) << "an error box does not end the launcher";
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
 TEST_F(Launcher, AToolDeletedAfterTheFetchShowsNothing) {
     writeBytes(local("notes.txt"), notes);
     serveManifest({"ZELVO Tools", "notes.txt", "Notes"});

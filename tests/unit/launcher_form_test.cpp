@@ -200,15 +200,30 @@ TEST_F(LauncherForm, NamesThatAreNotPlainFileNamesAreNeverJoinedOrFetched) {
     }
 }
 
-TEST_F(LauncherForm, UnreadableManifestLeavesTheDesignedWindowOpen) {
+TEST_F(LauncherForm, AManifestFileThatFailsLeavesTheDesignedWindowOpen) {
+    struct Case {
+        const char* title;
+        void (fakes::FakeFiles::*refuse)(const std::string&);
+    };
+    const Case cases[] = {
+        {"cannot be written", &fakes::FakeFiles::refuseWrite},
+        {"cannot be read back", &fakes::FakeFiles::refuseRead},
+    };
     serveManifest("T\r\na.exe\r\nA\r\n");
-    fake.files.refuseRead(local("updater1.txt"));
-    start();
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
-    EXPECT_FALSE(application->terminated());
-    EXPECT_TRUE(form->shown());
-    EXPECT_TRUE(form->buttons().empty());
-    EXPECT_EQ(form->caption(), "Vantigo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake.files = fakes::FakeFiles{};
+        fake.setCurrentDirectory(Start);
+        fake.prompts = fakes::FakePrompts{};
+        (fake.files.*c.refuse)(local("updater1.txt"));
+        start();
+        EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+        EXPECT_EQ(fake.prompts.prompts.size(), 1u) << "the error box alone";
+        EXPECT_FALSE(application->terminated());
+        EXPECT_TRUE(form->shown());
+        EXPECT_TRUE(form->buttons().empty());
+        EXPECT_EQ(form->caption(), "Vantigo");
+    }
 }
 
 TEST_F(LauncherForm, APresentToolThatFailsItsCheckIsFetchedAgain) {
