@@ -271,6 +271,19 @@ TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     answer(box, IDOK);
 }
 
+// The mirror closes the connection partway through the program it announced: the part is never
+// kept as the tool.
+TEST_F(Launcher, AToolWhoseDownloadBreaksOffIsAnUpdateProblemAndNotKept) {
+    mirror->serveTruncated("/serverlist/credentials.exe", credentialsExe, credentialsExe.size() / 2);
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password"});
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_TRUE(fetched("credentials.exe"));
+    EXPECT_FALSE(std::filesystem::exists(local("credentials.exe")));
+}
+
 TEST_F(Launcher, ATruncatedManifestIsAManifestProblem) {
     const std::string whole = manifest({"ZELVO Tools", "notes.txt", "Notes", "credentials.exe", "Change username/password"});
     mirror->serveTruncated("/serverlist/updater.txt", whole, 24);
