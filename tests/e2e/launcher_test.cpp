@@ -204,6 +204,18 @@ TEST_F(Launcher, ButtonOpensTheToolInTheLaunchersFolder) {
     // Without OpenVPN the started tool's first act is its message.
     HWND box = nullptr;
     ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s));
+    // The box belongs to the program file in the launcher's folder, not to any other copy.
+    DWORD processId = 0;
+    GetWindowThreadProcessId(box, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    ASSERT_NE(process, nullptr);
+    wchar_t image[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    const BOOL named = QueryFullProcessImageNameW(process, 0, image, &length);
+    CloseHandle(process);
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(image), local("credentials.exe")))
+        << std::filesystem::path(image).string();
     answer(box, IDOK);
     EXPECT_TRUE(program->running()) << "the launcher neither waits for nor ends with the tool";
 }
