@@ -1,5 +1,6 @@
 #include "platform/win32/registry.h"
 
+#include "platform/win32/build_width.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
@@ -14,15 +15,15 @@ namespace platform::win32 {
 namespace {
 
 REGSAM viewFlag(RegistryView view) {
-    if (view == RegistryView::Wide64) {
+    switch (ViewFlagFor(view, ThisBuild)) {
+    case ViewFlag::Key64:
         return KEY_WOW64_64KEY;
+    case ViewFlag::Key32:
+        return KEY_WOW64_32KEY;
+    case ViewFlag::None:
+        break;
     }
-#ifdef _WIN64
-    // The release is a 32-bit program: its own view is the 32-bit one, and this build must match it.
-    return KEY_WOW64_32KEY;
-#else
     return 0;
-#endif
 }
 
 REGSAM accessRights(RegistryAccess access) {

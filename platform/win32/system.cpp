@@ -1,5 +1,6 @@
 #include "platform/win32/system.h"
 
+#include "platform/win32/build_width.h"
 #include "platform/win32/system_dll.h"
 #include "platform/win32/text.h"
 
@@ -8,20 +9,22 @@
 namespace platform::win32 {
 
 bool Win32System::isWow64() {
-#ifdef _WIN64
-    return true;
-#else
+    if (ThisBuild == BuildWidth::Bits64) {
+        return IsWow64For(ThisBuild, std::nullopt);
+    }
     // Looked up at run time: systems before XP SP2 lack the function.
     HMODULE kernel = LoadSystemDll(L"kernel32.dll");
     if (kernel == nullptr) {
-        return false;
+        return IsWow64For(ThisBuild, std::nullopt);
     }
     BOOL wow64 = FALSE;
     const auto isWow64Process = procAddress<BOOL(WINAPI*)(HANDLE, PBOOL)>(kernel, "IsWow64Process");
-    const bool result = isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    std::optional<bool> answer;
+    if (isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64)) {
+        answer = wow64 != FALSE;
+    }
     FreeLibrary(kernel);
-    return result;
-#endif
+    return IsWow64For(ThisBuild, answer);
 }
 
 std::string Win32System::currentDirectory() {

@@ -127,11 +127,14 @@ struct ApplyCase {
     std::vector<std::pair<std::string, int>> boxes;
     // The file afterwards; nullptr: left byte for byte as it was, and the window still open.
     const char* written;
+    // Where the user must type after a refusal.
+    const char* focus;
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.title; }
 
 const std::string Stored = "zelvo1\r\nold pass\r\n";
+const std::string AppTitle = "ZELVO username/password";
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";
 
@@ -144,7 +147,21 @@ TEST_P(CredentialsApply, ChecksCleansAndSaves) {
     setText(findControl(window, "UsernameText"), c.user);
     setText(findControl(window, "PasswordText"), c.password);
     click(findControl(window, "ApplyBtn"));
-    for (const auto& [text, id] : c.boxes) EXPECT_EQ(answerNextBox(*program, id), text);
+    for (const auto& [text, id] : c.boxes) {
+        HWND box = program->waitForMessageBox();
+        ASSERT_NE(box, nullptr) << text;
+        EXPECT_EQ(messageBoxText(box), text);
+        // Every box carries the application's title. An information box has OK only; a question
+        // has Yes and No, with Yes the default.
+        EXPECT_EQ(windowText(box), AppTitle);
+        EXPECT_EQ(messageBoxHasButton(box, IDNO), id != IDOK) << text;
+        const auto styleOf = [&](int button) { return GetWindowLongW(GetDlgItem(box, button), GWL_STYLE) & BS_TYPEMASK; };
+        EXPECT_EQ(styleOf(id == IDOK ? IDOK : IDYES), BS_DEFPUSHBUTTON) << text;
+        if (id != IDOK) {
+            EXPECT_EQ(styleOf(IDNO), BS_PUSHBUTTON) << text;
+        }
+        answer(box, id);
+    }
     if (c.written) {
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
         EXPECT_EQ(readBytes(credentialsFile()), c.written);
@@ -152,37 +169,22 @@ TEST_P(CredentialsApply, ChecksCleansAndSaves) {
         EXPECT_TRUE(program->noMessageBoxFor(500ms));
         EXPECT_TRUE(program->running());
         EXPECT_EQ(readBytes(credentialsFile()), Stored);
+        EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, c.focus); }, 5s)) << c.focus;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CredentialsApply,
     ::testing::Values(
-        ApplyCase{"BothEmpty", "  ", "\t", {{"Please enter your ZELVO username.", IDOK}, {"Please enter your ZELVO password.", IDOK}}, nullptr},
-        ApplyCase{"BlanksRemoved", "  zelvo 12 ", " pa ss  word ", {}, "zelvo12\r\npassword\r\n"},
-        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {{Email, IDYES}}, nullptr},
-        ApplyCase{"EmailThenPrefixNo", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDNO}}, nullptr},
-        ApplyCase{"EmailThenPrefixYesSavedAsTyped", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDYES}}, "Me@Example\r\npw\r\n"},
-        ApplyCase{"SharedPrefixLowered", "ZelVo12", "pw", {}, "zelvo12\r\npw\r\n"},
-        ApplyCase{"ShukPrefixRaised", "shuk1", "pw", {}, "SHUK1\r\npw\r\n"},
-        ApplyCase{"DedicatedPrefixLowered", "DED9", "Pw", {}, "ded9\r\nPw\r\n"}),
+        ApplyCase{"BothEmpty", "  ", "\t", {{"Please enter your ZELVO username.", IDOK}, {"Please enter your ZELVO password.", IDOK}}, nullptr, "PasswordText"},
+        ApplyCase{"BlanksRemoved", "  zelvo 12 ", " pa ss  word ", {}, "zelvo12\r\npassword\r\n", nullptr},
+        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {{Email, IDYES}}, nullptr, "UsernameText"},
+        ApplyCase{"EmailThenPrefixNo", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDNO}}, nullptr, "UsernameText"},
+        ApplyCase{"EmailThenPrefixYesSavedAsTyped", "Me@Example", "pw", {{Email, IDNO}, {NotStandard, IDYES}}, "Me@Example\r\npw\r\n", nullptr},
+        ApplyCase{"SharedPrefixLowered", "ZelVo12", "pw", {}, "zelvo12\r\npw\r\n", nullptr},
+        ApplyCase{"ShukPrefixRaised", "shuk1", "pw", {}, "SHUK1\r\npw\r\n", nullptr},
+        ApplyCase{"DedicatedPrefixLowered", "DED9", "Pw", {}, "ded9\r\nPw\r\n", nullptr}),
     [](const auto& info) { return std::string(info.param.title); });
-
-TEST_F(Credentials, BothFieldsEmptyLeavesTheFocusInThePasswordField) {
-    HWND window = startWith(Stored);
-    ASSERT_NE(window, nullptr);
-    setText(findControl(window, "UsernameText"), "");
-    setText(findControl(window, "PasswordText"), "");
-    click(findControl(window, "ApplyBtn"));
-    HWND box = program->waitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(messageBoxHasButton(box, IDOK)) << "an information box has OK only";
-    EXPECT_FALSE(messageBoxHasButton(box, IDNO));
-    EXPECT_EQ(messageBoxText(box), "Please enter your ZELVO username.");
-    answer(box, IDOK);
-    EXPECT_EQ(answerNextBox(*program, IDOK), "Please enter your ZELVO password.");
-    EXPECT_TRUE(eventually([&] { return focusedControl(window) == findControl(window, "PasswordText"); }, 5s));
-}
 
 TEST_F(Credentials, MissingFileShowsTheErrorThenApplyCreatesIt) {
     registerOpenVpn(false);

@@ -189,8 +189,9 @@ void setText(HWND edit, const std::string& text) {
 
 void click(HWND control) {
     if (className(control) == "Static") {
-        PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(control));
+        // The mouse itself: a label or image that was made without SS_NOTIFY tells nobody.
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         return;
     }
     PostMessageW(control, BM_CLICK, 0, 0);

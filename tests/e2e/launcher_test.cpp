@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "harness.h"
 #include "tests/support/http_server.h"
 
@@ -96,43 +99,68 @@ TEST_F(Launcher, MissingToolsAreFetchedAfterOneQuestion) {
     EXPECT_NE(findControl(window, "ToolButton1"), nullptr);
 }
 
-TEST_F(Launcher, RefusingTheDownloadEndsBeforeTheSecondTool) {
-    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
-    start();
-    EXPECT_EQ(answerNextBox(*program, IDNO), Question);
-    EXPECT_EQ(answerNextBox(*program, IDOK), Refused);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-    EXPECT_FALSE(fetched("credentials.exe"));
-    EXPECT_FALSE(fetched("notes.txt"));
-    EXPECT_EQ(readBytes(local("notes.txt")), "<missing>");
-}
-
-TEST_F(Launcher, MirrorDownIsAManifestProblem) {
-    mirror->stop();
-    start();
-    EXPECT_EQ(answerNextBox(*program, IDOK), ManifestProblem);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-}
-
-TEST_F(Launcher, FailedOrForgedToolIsAnUpdateProblem) {
+// Start-ups that end after their boxes: what the mirror serves, the boxes with the answers given,
+// and what is left in the launcher's folder.
+TEST_F(Launcher, StartUpsThatEndAfterTheirBoxes) {
+    enum class Left { Missing, Notes };
+    const std::vector<std::string> both = {"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"};
     struct Case {
         const char* title;
-        int status;
-        std::string body;
+        std::function<void(testsupport::HttpServer&)> serve;
+        std::vector<std::pair<std::string, int>> boxes;
+        std::vector<std::string> fetched;  // of credentials.exe and notes.txt
+        Left notesLeft;  // credentials.exe is never left
     };
-    const Case cases[] = {{"404", 404, "<html>Not Found</html>"}, {"forged bytes", 200, "MZ not the genuine tool"}};
+    const Case cases[] = {
+        {"refusing the download ends before the second tool",
+         [&](auto& m) { m.serve("/serverlist/updater.txt", manifest(both)); },
+         {{Question, IDNO}, {Refused, IDOK}}, {}, Left::Missing},
+        {"a mirror that is down is a manifest problem", [](auto& m) { m.stop(); }, {{ManifestProblem, IDOK}}, {}, Left::Missing},
+        {"a truncated manifest is a manifest problem",
+         [&](auto& m) { m.serveTruncated("/serverlist/updater.txt", manifest(both), 24); },
+         {{ManifestProblem, IDOK}}, {}, Left::Missing},
+        {"a tool answered with 404 is an update problem; the other entries are still fetched",
+         [&](auto& m) {
+             m.serve("/serverlist/credentials.exe", "<html>Not Found</html>", 404);
+             m.serve("/serverlist/updater.txt", manifest(both));
+         },
+         {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe", "notes.txt"}, Left::Notes},
+        {"a forged tool is an update problem and not kept",
+         [&](auto& m) {
+             m.serve("/serverlist/credentials.exe", "MZ not the genuine tool");
+             m.serve("/serverlist/updater.txt", manifest(both));
+         },
+         {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe", "notes.txt"}, Left::Notes},
+        // The mirror closes the connection partway through the program it announced.
+        {"a tool whose download breaks off is an update problem and not kept",
+         [&](auto& m) {
+             m.serveTruncated("/serverlist/credentials.exe", credentialsExe, credentialsExe.size() / 2);
+             m.serve("/serverlist/updater.txt", manifest({"ZELVO Tools", "credentials.exe", "Change username/password"}));
+         },
+         {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe"}, Left::Missing},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove(local("credentials.exe"));
         std::filesystem::remove(local("notes.txt"));
-        mirror->serve("/serverlist/credentials.exe", c.body, c.status);
-        serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+        mirror.reset();
+        mirror = std::make_unique<testsupport::HttpServer>(ThirdMirrorPort);
+        mirror->serve("/serverlist/credentials.exe", credentialsExe);
+        mirror->serve("/serverlist/notes.txt", notes);
+        c.serve(*mirror);
         start();
-        EXPECT_EQ(answerNextBox(*program, IDYES), Question);
-        EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
+        for (const auto& [text, id] : c.boxes) EXPECT_EQ(answerNextBox(*program, id), text);
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        for (const char* name : {"credentials.exe", "notes.txt"}) {
+            const bool expected = std::find(c.fetched.begin(), c.fetched.end(), name) != c.fetched.end();
+            EXPECT_EQ(fetched(name), expected) << name;
+        }
         EXPECT_FALSE(std::filesystem::exists(local("credentials.exe")));
-        EXPECT_EQ(readBytes(local("notes.txt")), notes) << "the remaining entries are still fetched";
+        if (c.notesLeft == Left::Notes) {
+            EXPECT_EQ(readBytes(local("notes.txt")), notes);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(local("notes.txt")));
+        }
     }
 }
 
@@ -204,6 +232,18 @@ TEST_F(Launcher, ButtonOpensTheToolInTheLaunchersFolder) {
     // Without OpenVPN the started tool's first act is its message.
     HWND box = nullptr;
     ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s));
+    // The box belongs to the program file in the launcher's folder, not to any other copy.
+    DWORD processId = 0;
+    GetWindowThreadProcessId(box, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    ASSERT_NE(process, nullptr);
+    wchar_t image[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    const BOOL named = QueryFullProcessImageNameW(process, 0, image, &length);
+    CloseHandle(process);
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(image), local("credentials.exe")))
+        << std::filesystem::path(image).string();
     answer(box, IDOK);
     EXPECT_TRUE(program->running()) << "the launcher neither waits for nor ends with the tool";
 }
@@ -217,6 +257,38 @@ TEST_F(Launcher, ToolChangedAfterTheFetchIsNotOpened) {
     writeBytes(local("notes.txt"), "changed since it was fetched");
     click(findControl(window, "ToolButton0"));
     EXPECT_EQ(answerNextBox(*program, IDOK), "This tool file could not be verified and was not opened: notes.txt");
+}
+
+// A folder of that name stands where the manifest is written.
+TEST_F(Launcher, AManifestThatCannotBeWrittenShowsTheErrorAndTheDesignedWindow) {
+    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+    writeBytes(local("notes.txt"), notes);
+    std::filesystem::create_directory(local("updater1.txt"));
+    start();
+    HWND box = program->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageBoxText(box).rfind("I/O error ", 0), 0u) << messageBoxText(box);
+    answer(box, IDOK);
+    HWND window = mainWindow("Vantigo");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_EQ(findControl(window, "ToolButton0"), nullptr);
+    EXPECT_TRUE(program->running()) << "an error box does not end the launcher";
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Launcher, AToolDeletedAfterTheFetchShowsNothing) {
+    writeBytes(local("notes.txt"), notes);
+    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    std::filesystem::remove(local("notes.txt"));
+    click(findControl(window, "ToolButton0"));
+    EXPECT_TRUE(program->noMessageBoxFor(2s)) << "neither the launcher nor the shell may show a box";
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(isEnabled(window)) << "no hidden box holds the window";
 }
 
 TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
@@ -237,15 +309,6 @@ TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s))
         << "the fetched tool was not started";
     answer(box, IDOK);
-}
-
-TEST_F(Launcher, ATruncatedManifestIsAManifestProblem) {
-    const std::string whole = manifest({"ZELVO Tools", "notes.txt", "Notes", "credentials.exe", "Change username/password"});
-    mirror->serveTruncated("/serverlist/updater.txt", whole, 24);
-    writeBytes(local("notes.txt"), notes);
-    start();
-    EXPECT_EQ(answerNextBox(*program, IDOK), ManifestProblem);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(Launcher, AMirrorThatAcceptsAndStaysSilentIsAManifestProblemAfterTheTimeOut) {

@@ -240,6 +240,33 @@ TEST_F(Tweaker, ActivationWithYesReplacesTheNineFilesAndWritesTheMarker) {
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
+// OpenVPN still runs: its program file, held open as a running program holds it, keeps its bytes
+// while the other eight are replaced.
+TEST_F(Tweaker, ActivationLeavesAProgramFileHeldOpenAsItWas) {
+    registerOpenVpn(true);
+    prepareNocturo();
+    putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 1194"));
+    const std::string stock = readBytes(binDir() / "openvpn.exe");
+    HANDLE held = CreateFileW((binDir() / "openvpn.exe").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HWND window = start();
+    ASSERT_NE(window, nullptr);
+    chooseItem(window, "NocturoRadio", 0);
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(startDir() / "nocturo.rdy"); }, 5s));
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    for (const char* name : NocturoFiles) {
+        SCOPED_TRACE(name);
+        const std::string expected = std::string(name) == "openvpn.exe" ? stock
+                                                                        : readBytes(fixture(std::string("nocturo/ob64-") + name));
+        EXPECT_EQ(readBytes(binDir() / name), expected);
+    }
+    CloseHandle(held);
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
 TEST_F(Tweaker, OnePrefixedFileMissingSwitchesBackToOff) {
     registerOpenVpn(true);
     prepareNocturo();

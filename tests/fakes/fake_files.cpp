@@ -12,6 +12,7 @@ namespace fakes {
 namespace {
 
 constexpr unsigned long FileNotFound = 2;
+constexpr unsigned long PathNotFound = 3;
 constexpr unsigned long AccessDenied = 5;
 constexpr unsigned long SharingViolation = 32;
 constexpr unsigned long DiskFull = 112;
@@ -143,6 +144,31 @@ FakeFiles::Entry& FakeFiles::fileAt(const std::string& path) {
     return entries_.back();
 }
 
+void FakeFiles::addFoldersAbove(const std::string& path) {
+    const std::string full = absolute(path);
+    for (auto slash = full.find('\\', 3); slash != std::string::npos; slash = full.find('\\', slash + 1)) {
+        addFolder(full.substr(0, slash));
+    }
+}
+
+bool FakeFiles::folderExists(const std::string& folder) const {
+    const std::string full = absolute(folder);
+    const bool driveRoot = full.size() <= 3 && full.size() >= 2 && full[1] == ':';
+    if (driveRoot || Fold(full) == Fold(absolute(currentFolder))) {
+        return true;
+    }
+    const Entry* entry = find(full);
+    const std::string folded = Fold(full);
+    return (entry && entry->folder) ||
+           std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return IsUnder(Fold(e.path), folded); });
+}
+
+bool FakeFiles::parentExists(const std::string& path) const {
+    const std::string full = absolute(path);
+    const auto slash = full.rfind('\\');
+    return slash == std::string::npos || folderExists(full.substr(0, slash == 2 ? 3 : slash));
+}
+
 bool FakeFiles::refused(const std::set<std::string>& set, const std::string& path) const {
     return set.count(Fold(absolute(path))) != 0;
 }
@@ -191,7 +217,10 @@ std::vector<std::string> FakeFiles::SplitLines(const std::string& bytes) {
     return lines;
 }
 
-void FakeFiles::put(const std::string& path, const std::string& bytes) { fileAt(path).bytes = bytes; }
+void FakeFiles::put(const std::string& path, const std::string& bytes) {
+    addFoldersAbove(path);
+    fileAt(path).bytes = bytes;
+}
 
 void FakeFiles::putLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
@@ -202,7 +231,7 @@ void FakeFiles::putLines(const std::string& path, const std::vector<std::string>
 }
 
 void FakeFiles::addFolder(const std::string& path) {
-    if (!find(path)) {
+    if (!folderExists(path) && !find(path)) {
         entries_.push_back({absolute(path), true, {}});
     }
 }
@@ -263,18 +292,30 @@ std::vector<std::string> FakeFiles::readLines(const std::string& path) {
 std::vector<std::string> FakeFiles::readOemLines(const std::string& path) { return readLines(path); }
 
 void FakeFiles::writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    if (!parentExists(path)) {
+        Fail(path, PathNotFound);
+    }
+    if (refused(refusedDeletes_, path)) {
+        Fail(path, SharingViolation);
+    }
     if (refused(refusedWrites_, path)) {
         Fail(path, DiskFull);
     }
     std::string bytes;
     for (const std::string& line : lines) {
-        bytes += line + "\r\n";
+        bytes += ThroughWindows1252(line) + "\r\n";
     }
     fileAt(path).bytes = bytes;
     log.push_back("write " + absolute(path));
 }
 
 std::unique_ptr<platform::RawFile> FakeFiles::createRaw(const std::string& path) {
+    if (!parentExists(path)) {
+        Fail(path, PathNotFound);
+    }
+    if (refused(refusedDeletes_, path)) {
+        Fail(path, SharingViolation);
+    }
     if (refused(refusedWrites_, path)) {
         Fail(path, AccessDenied);
     }
@@ -285,7 +326,7 @@ std::unique_ptr<platform::RawFile> FakeFiles::createRaw(const std::string& path)
 
 bool FakeFiles::copy(const std::string& from, const std::string& to) {
     std::optional<std::string> content = bytes(from);
-    if (!content || refused(refusedReads_, from) || find(to) || refused(refusedWrites_, to)) {
+    if (!content || refused(refusedReads_, from) || find(to) || !parentExists(to) || refused(refusedWrites_, to)) {
         return false;
     }
     entries_.push_back({absolute(to), false, *content});
@@ -300,7 +341,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
         std::string folded = Fold(e.path);
         return folded == source || IsUnder(folded, source);
     });
-    if (!present || find(to) || refused(refusedDeletes_, from) || refused(refusedWrites_, to)) {
+    if (!present || find(to) || !parentExists(to) || refused(refusedDeletes_, from) || refused(refusedWrites_, to)) {
         return false;
     }
     for (Entry& entry : entries_) {

@@ -9,12 +9,13 @@
 namespace fakes {
 
 // An in-memory file system keyed by Windows paths, compared without regard to ASCII case. A path
-// without a drive or leading backslash is taken in currentFolder. Folders are implied by the
-// paths of the files in them, or added on their own; writing never needs the folder to exist
-// (refuseWrite stands in for a missing folder). Entries are listed in the order they were first
-// made. Text files hold Windows-1252, as on a Western European PC: writeLines stores each
-// character that code page cannot hold as "?" (two for one outside the Basic Multilingual Plane),
-// as Windows does; the bytes kept are the UTF-8 of what a reader would get back.
+// without a drive or leading backslash is taken in currentFolder. Seeding a file makes the folders
+// above it; a folder stays when its files go, as on disk. As on Windows, writing, creating, copying
+// or renaming into a folder that does not exist fails ("path not found"); drive roots and the
+// current folder always exist. Entries are listed in the order they were first made. Text files
+// hold Windows-1252, as on a Western European PC: writeLines and putLines store each character
+// that code page cannot hold as "?" (two for one outside the Basic Multilingual Plane), as
+// Windows does; the bytes kept are the UTF-8 of what a reader would get back.
 class FakeFiles : public platform::Files {
 public:
     std::string currentFolder = "C:\\Start";
@@ -23,7 +24,8 @@ public:
     // "rename A -> B", "remove P", "removeTree P".
     std::vector<std::string> log;
 
-    // Seeding and inspection: not logged, and the refusals below do not apply to them.
+    // Seeding and inspection: not logged, and the refusals below do not apply to them. put and
+    // putLines make the folders above the file.
     void put(const std::string& path, const std::string& bytes);
     void putLines(const std::string& path, const std::vector<std::string>& lines);  // each + CR LF
     void addFolder(const std::string& path);
@@ -32,8 +34,9 @@ public:
     std::vector<std::string> files() const;  // full paths of all files, in order
 
     // Failures: a refused write makes createRaw, writeLines and a copy or rename onto the path fail
-    // (a full disk); a refused delete makes remove, removeTree and a rename away from it fail
-    // (a file held open); a refused read makes readLines and sha256 fail.
+    // (a full disk); a refused delete is a file another program holds open (a running program):
+    // it still reads, but remove, removeTree, a rename away from it, writeLines and createRaw
+    // fail; a refused read makes readLines and sha256 fail.
     void refuseWrite(const std::string& path);
     void refuseDelete(const std::string& path);
     void refuseRead(const std::string& path);
@@ -68,6 +71,9 @@ private:
     Entry* find(const std::string& path);
     const Entry* find(const std::string& path) const;
     Entry& fileAt(const std::string& path);
+    void addFoldersAbove(const std::string& path);
+    bool folderExists(const std::string& folder) const;
+    bool parentExists(const std::string& path) const;
     bool refused(const std::set<std::string>& set, const std::string& path) const;
     struct Match {
         std::string name;

@@ -9,6 +9,11 @@ namespace {
 
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
 
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307; }
+
+// WinINet gives up after this many redirects in a row.
+constexpr int MostRedirects = 10;
+
 }  // namespace
 
 class FakeInternet::Stream : public platform::InternetStream {
@@ -47,16 +52,16 @@ public:
 
     std::unique_ptr<platform::InternetStream> openUrl(const std::string& url) override {
         internet_.openedUrls.push_back(url);
-        auto answer = internet_.answers.find(url);
-        if (answer == internet_.answers.end() || !answer->second.reachable) {
+        const Answer* answer = internet_.follow(url);
+        if (!answer) {
             internet_.lastFailure = "cannot connect";
             return nullptr;
         }
-        if (!IsSuccess(answer->second.status)) {
-            internet_.lastFailure = "HTTP status " + std::to_string(answer->second.status);
+        if (!IsSuccess(answer->status)) {
+            internet_.lastFailure = "HTTP status " + std::to_string(answer->status);
             return nullptr;
         }
-        return std::make_unique<Stream>(internet_, answer->second);
+        return std::make_unique<Stream>(internet_, *answer);
     }
 
 private:
@@ -64,7 +69,26 @@ private:
 };
 
 void FakeInternet::serve(const std::string& url, const std::string& body, int status) {
-    answers[url] = {body, status, true, 0};
+    answers[url] = {body, status, true, 0, {}};
+}
+
+void FakeInternet::redirect(const std::string& url, const std::string& to, int status) {
+    answers[url] = {"", status, true, 0, to};
+}
+
+const FakeInternet::Answer* FakeInternet::follow(const std::string& url) const {
+    std::string at = url;
+    for (int hops = 0; hops <= MostRedirects; ++hops) {
+        auto answer = answers.find(at);
+        if (answer == answers.end() || !answer->second.reachable) {
+            return nullptr;
+        }
+        if (!IsRedirect(answer->second.status) || answer->second.location.empty()) {
+            return &answer->second;
+        }
+        at = answer->second.location;
+    }
+    return nullptr;
 }
 
 void FakeInternet::unreachable(const std::string& url) { answers[url].reachable = false; }
@@ -82,8 +106,11 @@ std::unique_ptr<platform::InternetSession> FakeInternet::open(const std::string&
 
 bool FakeInternet::head(const std::string& url) {
     headUrls.push_back(url);
-    auto answer = answers.find(url);
-    return answer != answers.end() && answer->second.reachable && IsSuccess(answer->second.status);
+    const Answer* answer = follow(url);
+    if (!answer) {
+        lastFailure = "cannot connect";
+    }
+    return answer && IsSuccess(answer->status);
 }
 
 }  // namespace fakes

@@ -8,8 +8,9 @@
 
 namespace fakes {
 
-// Scripted answers per URL. An address without an answer is unreachable. An answer with a status
-// outside 2xx opens as nullptr, as the platform's does.
+// Scripted answers per URL. An address without an answer is unreachable. A redirect is followed to
+// its target, for openUrl and head alike, as WinINet does. An answer with a status outside 2xx
+// opens as nullptr, as the platform's does.
 class FakeInternet : public platform::Internet {
 public:
     struct Answer {
@@ -17,6 +18,7 @@ public:
         int status = 200;
         bool reachable = true;
         int failingRead = 0;  // the n-th read of a stream of this address fails (1 = the first); 0 none
+        std::string location;  // where a redirect leads
     };
 
     std::map<std::string, Answer> answers;
@@ -34,6 +36,8 @@ public:
 
     void serve(const std::string& url, const std::string& body, int status = 200);
     void unreachable(const std::string& url);
+    // The address answers with the redirect status and a Location naming the other address.
+    void redirect(const std::string& url, const std::string& to, int status = 302);
     void failRead(const std::string& url, int n);
 
     std::unique_ptr<platform::InternetSession> open(const std::string& agent) override;
@@ -45,6 +49,8 @@ public:
 
 private:
     class Session;
+    // The answer at the end of the address's redirects; nullptr when nothing answers there.
+    const Answer* follow(const std::string& url) const;
     class Stream;
 };
 

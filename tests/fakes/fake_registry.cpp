@@ -107,10 +107,15 @@ bool FakeRegistry::viewOpened(platform::RegistryView view) const {
     return std::any_of(opens.begin(), opens.end(), [&](const Open& open) { return open.view == view; });
 }
 
+void FakeRegistry::allowOnlyReading(platform::RegistryView view, const std::string& path) {
+    readOnly_.insert(Id(view, path));
+}
+
 std::unique_ptr<platform::RegistryKey> FakeRegistry::openKey(platform::RegistryView view, const std::string& path,
                                                              platform::RegistryAccess access, bool create) {
     KeyId id = Id(view, path);
-    bool opened = !refused_.count(id) && (exists(id) || create);
+    const bool accessRefused = readOnly_.count(id) && access != platform::RegistryAccess::Read;
+    bool opened = !refused_.count(id) && !accessRefused && (exists(id) || create);
     opens.push_back({view, path, access, create, opened});
     if (!opened) {
         return nullptr;
@@ -121,7 +126,7 @@ std::unique_ptr<platform::RegistryKey> FakeRegistry::openKey(platform::RegistryV
 
 bool FakeRegistry::deleteKey(platform::RegistryView view, const std::string& path) {
     KeyId id = Id(view, path);
-    if (!exists(id) || refused_.count(id)) {
+    if (!exists(id) || refused_.count(id) || readOnly_.count(id)) {
         return false;
     }
     std::string prefix = id.second + "\\";

@@ -36,6 +36,9 @@ public:
     void setNonStringValue(platform::RegistryView view, const std::string& path, const std::string& name);
     // The key exists but cannot be opened (access denied).
     void refuseOpen(platform::RegistryView view, const std::string& path);
+    // The key's permissions allow only reading: it opens for Read, but neither for Write nor All
+    // (nor with create), and it cannot be deleted.
+    void allowOnlyReading(platform::RegistryView view, const std::string& path);
 
     bool hasKey(platform::RegistryView view, const std::string& path) const;
     std::optional<std::string> value(platform::RegistryView view, const std::string& path,
@@ -61,6 +64,7 @@ private:
 
     std::map<KeyId, std::map<std::string, Value>> keys_;  // value names folded
     std::set<KeyId> refused_;
+    std::set<KeyId> readOnly_;
 };
 
 }  // namespace fakes

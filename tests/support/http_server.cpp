@@ -147,17 +147,22 @@ std::string HttpServer::url(const std::string& path) const {
 
 void HttpServer::serve(const std::string& path, const std::string& body, int status) {
     std::lock_guard lock(mutex_);
-    table_[path] = HttpResponse{status, body, std::nullopt};
+    table_[path] = HttpResponse{status, body, std::nullopt, {}};
 }
 
 void HttpServer::serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent) {
     std::lock_guard lock(mutex_);
-    table_[path] = HttpResponse{200, body, bytesSent};
+    table_[path] = HttpResponse{200, body, bytesSent, {}};
+}
+
+void HttpServer::redirect(const std::string& path, const std::string& toPath, int status) {
+    std::lock_guard lock(mutex_);
+    table_[path] = HttpResponse{status, "", std::nullopt, url(toPath)};
 }
 
 void HttpServer::answerEverythingWith(int status, const std::string& body) {
     std::lock_guard lock(mutex_);
-    everything_ = HttpResponse{status, body, std::nullopt};
+    everything_ = HttpResponse{status, body, std::nullopt, {}};
 }
 
 void HttpServer::staySilent() {
@@ -276,6 +281,9 @@ void HttpServer::handle(Connection& connection) {
         const bool bodiless = response.status < 200 || response.status == 204 || response.status == 304;
         std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) +
                             "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        if (!response.location.empty()) {
+            reply += "Location: " + response.location + "\r\n";
+        }
         if (!bodiless) {
             reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         }
@@ -306,11 +314,11 @@ HttpResponse HttpServer::respond(const HttpRequest& request) {
         return *everything_;
     }
     if (request.method != "GET" && request.method != "HEAD") {
-        return {501, "Not Implemented", std::nullopt};
+        return {501, "Not Implemented", std::nullopt, {}};
     }
     const auto found = table_.find(request.path);
     if (found == table_.end()) {
-        return {404, "<html><body>Not Found</body></html>", std::nullopt};
+        return {404, "<html><body>Not Found</body></html>", std::nullopt, {}};
     }
     return found->second;
 }

@@ -27,6 +27,8 @@ struct HttpResponse {
     // Of the body announced in Content-Length, only this many bytes are sent before the connection
     // closes; all of it when unset.
     std::optional<std::size_t> bytesSent;
+    // Sent as the Location header when not empty (a redirect).
+    std::string location;
 };
 
 class HttpServer {
@@ -48,6 +50,9 @@ public:
     // GET of this path announces the whole body but sends only its first `bytesSent` bytes, then
     // closes the connection.
     void serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent);
+    // GET and HEAD of this path answer with the redirect status and a Location header naming the
+    // other path on this server.
+    void redirect(const std::string& path, const std::string& toPath, int status = 302);
     // Every request, whatever its path, answers with this status and body until answerFromTable().
     void answerEverythingWith(int status, const std::string& body = "");
     // Every connection is accepted and its request read, and then nothing is ever sent: a mirror

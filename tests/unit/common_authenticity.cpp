@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "common/authenticity.h"
+#include "common/nocturo.h"
 #include "tests/fakes/fake_services.h"
 
 namespace {
@@ -58,11 +64,28 @@ TEST(HasDigest, OnlyNamesTheTableVouchesFor) {
     EXPECT_FALSE(common::HasDigest("", Table)) << "the closing entry names nothing";
 }
 
-TEST(IsAuthentic, TheBuiltInPlaceholdersPassNothing) {
-    fakes::FakeServices fake;
-    platform::Services s = fake.services();
-    fake.files.put("C:\\Start\\OpenVPN64.exe", "abc");
-    EXPECT_FALSE(common::IsAuthentic(s, "C:\\Start\\OpenVPN64.exe", "OpenVPN64.exe"));
+// A program file without an entry could never pass the check, so a tool would refuse it for good.
+TEST(IsAuthentic, TheDigestTableNamesEveryProgramFileAToolDownloads) {
+    std::vector<std::string> downloaded = {"OpenVPN64.exe", "OpenVPN32.exe"};
+    for (bool wow64 : {true, false}) {
+        for (std::string_view name : common::NocturoFileNames) {
+            downloaded.push_back(std::string(common::NocturoPrefix(wow64)) + std::string(name));
+        }
+    }
+    ASSERT_EQ(downloaded.size(), 20u);
+    const auto folded = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return result;
+    };
+    for (const std::string& name : downloaded) {
+        SCOPED_TRACE(name);
+        const auto entries = std::count_if(std::begin(settings::Digests), std::end(settings::Digests),
+                                           [&](const settings::Digest& d) { return folded(d.fileName) == folded(name); });
+        EXPECT_EQ(entries, 1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/config_layout.h"
+#include "common/config_lines.h"
 #include "zelvo_settings.h"
 
 namespace {
@@ -13,21 +14,32 @@ std::vector<std::string> FirstLinesFor(const std::string& proto, const std::stri
     };
 }
 
-TEST(StandardLayout, WithADnsChoiceEndsWithTheRedirectDnsAndMtuLines) {
-    std::vector<std::string> expected = FirstLinesFor("proto tcp", "remote 10.1.2.3 8008");
-    expected.insert(expected.end(), {"redirect-gateway def1", "dhcp-option DNS 8.8.8.8", "dhcp-option DNS 8.8.4.4",
-                                     "", "tun-mtu 1400"});
-    EXPECT_EQ(common::StandardLayout(5, "10.1.2.3", 1, "1400"), expected);
-}
-
-TEST(StandardLayout, WithTheIspDnsEndsAfterTheEmptyLineBehindVerb) {
-    EXPECT_EQ(common::StandardLayout(1, "vpn.example", 0, "1400"),
-              FirstLinesFor("proto udp", "remote vpn.example 65194"));
-}
-
-TEST(StandardLayout, WithoutTransportRowWritesUdpAndAnEmptyPort) {
-    EXPECT_EQ(common::StandardLayout(std::nullopt, "10.1.2.3", 0, "1500"),
-              FirstLinesFor("proto udp", "remote 10.1.2.3 "));
+TEST(StandardLayout, FirstLinesThenTheDnsAndMtuLinesOfAChoice) {
+    const std::vector<std::string> dnsEnd = {"redirect-gateway def1", "dhcp-option DNS 8.8.8.8",
+                                             "dhcp-option DNS 8.8.4.4", "", "tun-mtu 1400"};
+    struct Case {
+        const char* name;
+        std::optional<int> transportRow;
+        std::string address;
+        int dnsRow;
+        std::string proto;
+        std::string remote;
+        std::vector<std::string> end;
+    };
+    const Case cases[] = {
+        {"a DNS choice ends with the redirect, DNS and MTU lines", 5, "10.1.2.3", 1, "proto tcp",
+         "remote 10.1.2.3 8008", dnsEnd},
+        {"the ISP's DNS ends after the empty line behind verb", 1, "vpn.example", 0, "proto udp",
+         "remote vpn.example 65194", {}},
+        {"without a transport row: UDP and an empty port", std::nullopt, "10.1.2.3", 0, "proto udp",
+         "remote 10.1.2.3 ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expected = FirstLinesFor(c.proto, c.remote);
+        expected.insert(expected.end(), c.end.begin(), c.end.end());
+        EXPECT_EQ(common::StandardLayout(c.transportRow, c.address, c.dnsRow, "1400"), expected);
+    }
 }
 
 TEST(TransportProtocolAndPort, FollowTheRow) {
@@ -53,6 +65,9 @@ TEST(DnsLines, GiveBothServersOfEachRowAndReadBackAsThatRow) {
         std::vector<std::string> lines = common::DnsLines(row);
         EXPECT_EQ(lines, (std::vector<std::string>{std::string("dhcp-option DNS ") + servers[row - 1].first,
                                                    std::string("dhcp-option DNS ") + servers[row - 1].second}));
+        // The settings page reads the first dhcp-option line back to the row it came from.
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(common::DnsRowOf(lines.front()), row);
     }
     EXPECT_THROW(common::DnsLines(7), std::out_of_range);
     EXPECT_THROW(common::DnsLines(-1), std::out_of_range);

@@ -117,56 +117,42 @@ TEST(TransportRow, CombinesProtocolAndPort) {
     }
 }
 
-TEST(ReadSettings, OnlyTheFirstLineOfEachKindCounts) {
-    common::ConfigSettings s = common::ReadSettings({
-        "client",
-        "remote-cert-tls server",
-        "proto tcp-client",
-        "proto udp",
-        "remote 10.1.2.3 8008",
-        "remote 10.9.9.9 1194",
-        "dhcp-option DNS 8.26.56.26",
-        "dhcp-option DNS 8.8.8.8",
-        "tun-mtu 1400",
-        "tun-mtu 1300",
-    });
-    EXPECT_EQ(s.protocol, "tcp");
-    EXPECT_EQ(s.port, "8008");
-    EXPECT_EQ(s.address, "10.1.2.3");
-    EXPECT_EQ(s.dnsRow, 6);
-    EXPECT_EQ(s.mtu, "1400");
-    EXPECT_FALSE(s.nocturo);
-    EXPECT_EQ(s.transportRow, 5);
-}
-
-TEST(ReadSettings, DefaultsWithoutTheLines) {
-    common::ConfigSettings s = common::ReadSettings({"client", "remote 10.1.2.3 1194"});
-    EXPECT_EQ(s.protocol, "");
-    EXPECT_EQ(s.port, "1194");
-    EXPECT_EQ(s.dnsRow, 0);
-    EXPECT_EQ(s.mtu, "1500");
-    EXPECT_EQ(s.transportRow, std::nullopt);  // no protocol means the TCP half
-}
-
-TEST(ReadSettings, ObfuscatedConfigurationReadsUdp443WithoutRow) {
-    common::ConfigSettings s = common::ReadSettings({
-        "proto udp",
-        "remote 10.1.2.3 443",
-        common::NocturoLine(),
-        "verb 3",
-    });
-    EXPECT_EQ(s.protocol, "udp");
-    EXPECT_EQ(s.port, "443");
-    EXPECT_EQ(s.address, "10.1.2.3");
-    EXPECT_TRUE(s.nocturo);
-    EXPECT_EQ(s.transportRow, std::nullopt);
-}
-
-TEST(ReadSettings, ARemoteLineWithoutPortGivesTheAddressAndNoPort) {
-    common::ConfigSettings s = common::ReadSettings({"proto udp", "remote vpn.example", "remote 10.1.2.3 1194"});
-    EXPECT_EQ(s.address, "vpn.example");
-    EXPECT_EQ(s.port, "");
-    EXPECT_EQ(s.transportRow, std::nullopt);
+TEST(ReadSettings, TheFirstLineOfEachKindCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        common::ConfigSettings settings;
+    };
+    const Case cases[] = {
+        {"only the first line of each kind",
+         {"client", "remote-cert-tls server", "proto tcp-client", "proto udp", "remote 10.1.2.3 8008",
+          "remote 10.9.9.9 1194", "dhcp-option DNS 8.26.56.26", "dhcp-option DNS 8.8.8.8", "tun-mtu 1400",
+          "tun-mtu 1300"},
+         {"tcp", "8008", "10.1.2.3", 6, "1400", false, 5}},
+        {"defaults without the lines; no protocol means the TCP half",
+         {"client", "remote 10.1.2.3 1194"},
+         {"", "1194", "10.1.2.3", 0, "1500", false, std::nullopt}},
+        {"obfuscated: UDP 443 without a row",
+         {"proto udp", "remote 10.1.2.3 443", common::NocturoLine(), "verb 3"},
+         {"udp", "443", "10.1.2.3", 0, "1500", true, std::nullopt}},
+        {"a remote line without a port gives the address and no port",
+         {"proto udp", "remote vpn.example", "remote 10.1.2.3 1194"},
+         {"udp", "", "vpn.example", 0, "1500", false, std::nullopt}},
+        {"the first tun- line holds no mtu: the MTU is empty",
+         {"proto udp", "remote 10.1.2.3 1194", "tun-ipv6", "tun-mtu 1400"},
+         {"udp", "1194", "10.1.2.3", 0, "", false, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const common::ConfigSettings s = common::ReadSettings(c.lines);
+        EXPECT_EQ(s.protocol, c.settings.protocol);
+        EXPECT_EQ(s.port, c.settings.port);
+        EXPECT_EQ(s.address, c.settings.address);
+        EXPECT_EQ(s.dnsRow, c.settings.dnsRow);
+        EXPECT_EQ(s.mtu, c.settings.mtu);
+        EXPECT_EQ(s.nocturo, c.settings.nocturo);
+        EXPECT_EQ(s.transportRow, c.settings.transportRow);
+    }
 }
 
 }  // namespace

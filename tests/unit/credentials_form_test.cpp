@@ -2,6 +2,7 @@
 
 #include "credentials/form.h"
 #include "tests/fakes/fake_services.h"
+#include "zelvo_settings.h"
 
 namespace {
 
@@ -33,21 +34,39 @@ protected:
 };
 
 TEST_F(CredentialsForm, ShowsTheStoredLoginWithTheFocusInThePassword) {
-    fake.files.putLines(CredentialsFile, {"zelvo5", "pw5", "a third line"});
-    start();
-    EXPECT_FALSE(application.terminated());
-    EXPECT_EQ(form.UsernameText.text(), "zelvo5");
-    EXPECT_EQ(form.PasswordText.text(), "pw5");
-    EXPECT_TRUE(form.PasswordText.focused());
-    EXPECT_EQ(form.PasswordText.passwordChar(), '*');
-    EXPECT_EQ(form.caption(), "ZELVO OpenVPN username/password");
-}
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"both lines and more", "zelvo5\r\npw5\r\na third line\r\n", "zelvo5", "pw5"},
+        {"password without a line end", "zelvo5\r\npw5", "zelvo5", "pw5"},
+        {"LF line ends", "zelvo5\npw5\n", "zelvo5", "pw5"},
+        {"one line", "zelvo5\r\n", "zelvo5", ""},
+        {"one line without a line end", "zelvo5", "zelvo5", ""},
+        {"empty file", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeServices fake;
+        fake.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
+        fake.system.wow64 = true;
+        fake.files.put(CredentialsFile, c.bytes);
+        platform::Services services = fake.services();
+        ui::Application application{fake.prompts};
+        credentials::TForm1 form{application, services};
+        application.start(form);
 
-TEST_F(CredentialsForm, OneLineFileLeavesThePasswordEmpty) {
-    fake.files.put(CredentialsFile, "zelvo5");
-    start();
-    EXPECT_EQ(form.UsernameText.text(), "zelvo5");
-    EXPECT_EQ(form.PasswordText.text(), "");
+        EXPECT_FALSE(application.terminated());
+        EXPECT_EQ(fake.prompts.prompts, std::vector<FakePrompts::Prompt>{});
+        EXPECT_EQ(form.UsernameText.text(), c.user);
+        EXPECT_EQ(form.PasswordText.text(), c.password);
+        EXPECT_TRUE(form.PasswordText.focused());
+        EXPECT_EQ(form.PasswordText.passwordChar(), '*');
+        EXPECT_EQ(form.caption(), "ZELVO OpenVPN username/password");
+    }
 }
 
 TEST_F(CredentialsForm, WithoutOpenVpnTellsTheUserAndEnds) {
@@ -61,6 +80,7 @@ TEST_F(CredentialsForm, WithoutOpenVpnTellsTheUserAndEnds) {
 
 TEST_F(CredentialsForm, MissingFileShowsTheErrorAndApplyCreatesIt) {
     fake.files = fakes::FakeFiles{};
+    fake.files.addFolder(ConfigDir);
     start();
     ASSERT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
     EXPECT_FALSE(application.terminated());
@@ -70,6 +90,18 @@ TEST_F(CredentialsForm, MissingFileShowsTheErrorAndApplyCreatesIt) {
     EXPECT_TRUE(form.closed());
 }
 
+// OpenVPN's registered configuration folder was deleted: nothing can be saved, and the user is told.
+TEST_F(CredentialsForm, MissingConfigFolderShowsTheErrorAndKeepsTheWindow) {
+    fake.files = fakes::FakeFiles{};
+    start();
+    apply("zelvo77", "pw");
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 2u) << "reading, then saving";
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(fake.files.files(), std::vector<std::string>{});
+}
+
+enum class Field { None, Username, Password };
+
 struct ApplyCase {
     const char* title;
     const char* user;
@@ -78,6 +110,7 @@ struct ApplyCase {
     std::vector<FakePrompts::Prompt> boxes;
     const char* written;  // nullptr: nothing written, the window stays
     const char* userAfter;
+    Field focus;  // where the user must type after a refusal
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.title; }
@@ -97,6 +130,8 @@ TEST_P(CredentialsApply, ChecksCleansAndSaves) {
     const ApplyCase& c = GetParam();
     start();
     fake.prompts.answers.assign(c.answers.begin(), c.answers.end());
+    // The focus starts in the other field, so that only the refusal can have moved it.
+    (c.focus == Field::Password ? form.UsernameText : form.PasswordText).setFocus();
     apply(c.user, c.password);
     EXPECT_EQ(fake.prompts.prompts, c.boxes);
     EXPECT_EQ(form.UsernameText.text(), c.userAfter);
@@ -106,43 +141,32 @@ TEST_P(CredentialsApply, ChecksCleansAndSaves) {
     } else {
         EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo1\r\nold pass\r\n");
         EXPECT_FALSE(form.closed());
+        EXPECT_EQ(form.UsernameText.focused(), c.focus == Field::Username);
+        EXPECT_EQ(form.PasswordText.focused(), c.focus == Field::Password);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CredentialsApply,
     ::testing::Values(
-        ApplyCase{"BothEmpty", " \t", "  ", {}, {{Info, "Please enter your ZELVO username."}, {Info, "Please enter your ZELVO password."}}, nullptr, ""},
-        ApplyCase{"PasswordEmpty", " zelvo 1 ", "", {}, {{Info, "Please enter your ZELVO password."}}, nullptr, "zelvo 1"},
-        ApplyCase{"BlanksRemovedFromBoth", "  zelvo 12 ", " pa ss\tword ", {}, {}, "zelvo12\r\npass\tword\r\n", "zelvo12"},
-        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {true}, {{Confirm, Email}}, nullptr, "me@zelvo1"},
-        ApplyCase{"EmailNoThenStandardSaves", "zelvo@1", "pw", {false}, {{Confirm, Email}}, "zelvo@1\r\npw\r\n", "zelvo@1"},
-        ApplyCase{"EmailNoThenPrefixNo", "Me@Example", "pw", {false, false}, {{Confirm, Email}, {Confirm, NotStandard}}, nullptr, "Me@Example"},
-        ApplyCase{"PrefixYesKeepsCase", "MyName", "pw", {true}, {{Confirm, NotStandard}}, "MyName\r\npw\r\n", "MyName"},
-        ApplyCase{"NotAPrefixInside", "xshuk1", "pw", {false}, {{Confirm, NotStandard}}, nullptr, "xshuk1"},
-        ApplyCase{"SharedLowered", "ZelVo12", "pw", {}, {}, "zelvo12\r\npw\r\n", "zelvo12"},
-        ApplyCase{"ShukRaised", "shuk1", "pw", {}, {}, "SHUK1\r\npw\r\n", "SHUK1"},
-        ApplyCase{"UkusRaised", "ukusDed", "pw", {}, {}, "UKUSDED\r\npw\r\n", "UKUSDED"},
-        ApplyCase{"DedicatedLowered", "DED9", "Pw", {}, {}, "ded9\r\nPw\r\n", "ded9"},
+        ApplyCase{"BothEmpty", " \t", "  ", {}, {{Info, "Please enter your ZELVO username."}, {Info, "Please enter your ZELVO password."}}, nullptr, "", Field::Password},
+        ApplyCase{"PasswordEmpty", " zelvo 1 ", "", {}, {{Info, "Please enter your ZELVO password."}}, nullptr, "zelvo 1", Field::Password},
+        ApplyCase{"BlanksRemovedFromBoth", "  zelvo 12 ", " pa ss\tword ", {}, {}, "zelvo12\r\npass\tword\r\n", "zelvo12", Field::None},
+        ApplyCase{"EmailGoBack", "me@zelvo1", "pw", {true}, {{Confirm, Email}}, nullptr, "me@zelvo1", Field::Username},
+        ApplyCase{"EmailNoThenStandardSaves", "zelvo@1", "pw", {false}, {{Confirm, Email}}, "zelvo@1\r\npw\r\n", "zelvo@1", Field::None},
+        ApplyCase{"EmailNoThenPrefixNo", "Me@Example", "pw", {false, false}, {{Confirm, Email}, {Confirm, NotStandard}}, nullptr, "Me@Example", Field::Username},
+        ApplyCase{"PrefixYesKeepsCase", "MyName", "pw", {true}, {{Confirm, NotStandard}}, "MyName\r\npw\r\n", "MyName", Field::None},
+        ApplyCase{"NotAPrefixInside", "xshuk1", "pw", {false}, {{Confirm, NotStandard}}, nullptr, "xshuk1", Field::Username},
+        ApplyCase{"SharedLowered", "ZelVo12", "pw", {}, {}, "zelvo12\r\npw\r\n", "zelvo12", Field::None},
+        ApplyCase{"ShukRaised", "shuk1", "pw", {}, {}, "SHUK1\r\npw\r\n", "SHUK1", Field::None},
+        ApplyCase{"UkusRaised", "ukusDed", "pw", {}, {}, "UKUSDED\r\npw\r\n", "UKUSDED", Field::None},
+        ApplyCase{"DedicatedLowered", "DED9", "Pw", {}, {}, "ded9\r\nPw\r\n", "ded9", Field::None},
         // Text the file's code page (Windows-1252 in the fake) cannot hold is refused, never changed.
         ApplyCase{"PasswordBeyondTheCodePage", "zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80", {},
-                  {{Info, PasswordNotAnsi}}, nullptr, "zelvo1"},
-        ApplyCase{"UserNameBeyondTheCodePage", "zelvo\xC5\x82", "\xF0\x9F\x98\x80", {}, {{Info, UserNotAnsi}}, nullptr, "zelvo\xC5\x82"},
-        ApplyCase{"EuroAndUmlautsFit", "zelvo1", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", {}, {}, "zelvo1\r\n\xE2\x82\xAC\xC3\xA4\xC3\x9F\r\n", "zelvo1"}),
+                  {{Info, PasswordNotAnsi}}, nullptr, "zelvo1", Field::Password},
+        ApplyCase{"UserNameBeyondTheCodePage", "zelvo\xC5\x82", "\xF0\x9F\x98\x80", {}, {{Info, UserNotAnsi}}, nullptr, "zelvo\xC5\x82", Field::Username},
+        ApplyCase{"EuroAndUmlautsFit", "zelvo1", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", {}, {}, "zelvo1\r\n\xE2\x82\xAC\xC3\xA4\xC3\x9F\r\n", "zelvo1", Field::None}),
     [](const auto& info) { return std::string(info.param.title); });
-
-TEST_F(CredentialsForm, RefusalPutsTheFocusWhereTheUserMustType) {
-    start();
-    apply("", "");
-    EXPECT_TRUE(form.PasswordText.focused());
-    fake.prompts.answers = {true};
-    apply("me@x", "pw");
-    EXPECT_TRUE(form.UsernameText.focused());
-    apply("zelvo1", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C");
-    EXPECT_TRUE(form.PasswordText.focused());
-    apply("zelvo\xC5\x82", "pw");
-    EXPECT_TRUE(form.UsernameText.focused());
-}
 
 TEST_F(CredentialsForm, FailedWriteShowsTheErrorAndKeepsWindowAndFile) {
     start();
@@ -165,7 +189,8 @@ TEST_F(CredentialsForm, ClickHereOpensTheClientPanel) {
     start();
     form.Label6.click();
     ASSERT_EQ(fake.shell.opens.size(), 1u);
-    EXPECT_NE(fake.shell.opens[0].target.find("/zelvo/clients/index.php"), std::string::npos);
+    EXPECT_EQ(fake.shell.opens[0].target, std::string(settings::ClientPanelSite) + "/zelvo/clients/index.php");
+    EXPECT_NE(std::string(settings::ClientPanelSite), std::string(settings::MainSite)) << "the sites must differ here";
 }
 
 }  // namespace

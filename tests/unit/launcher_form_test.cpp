@@ -200,15 +200,30 @@ TEST_F(LauncherForm, NamesThatAreNotPlainFileNamesAreNeverJoinedOrFetched) {
     }
 }
 
-TEST_F(LauncherForm, UnreadableManifestLeavesTheDesignedWindowOpen) {
+TEST_F(LauncherForm, AManifestFileThatFailsLeavesTheDesignedWindowOpen) {
+    struct Case {
+        const char* title;
+        void (fakes::FakeFiles::*refuse)(const std::string&);
+    };
+    const Case cases[] = {
+        {"cannot be written", &fakes::FakeFiles::refuseWrite},
+        {"cannot be read back", &fakes::FakeFiles::refuseRead},
+    };
     serveManifest("T\r\na.exe\r\nA\r\n");
-    fake.files.refuseRead(local("updater1.txt"));
-    start();
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
-    EXPECT_FALSE(application->terminated());
-    EXPECT_TRUE(form->shown());
-    EXPECT_TRUE(form->buttons().empty());
-    EXPECT_EQ(form->caption(), "Vantigo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake.files = fakes::FakeFiles{};
+        fake.setCurrentDirectory(Start);
+        fake.prompts = fakes::FakePrompts{};
+        (fake.files.*c.refuse)(local("updater1.txt"));
+        start();
+        EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+        EXPECT_EQ(fake.prompts.prompts.size(), 1u) << "the error box alone";
+        EXPECT_FALSE(application->terminated());
+        EXPECT_TRUE(form->shown());
+        EXPECT_TRUE(form->buttons().empty());
+        EXPECT_EQ(form->caption(), "Vantigo");
+    }
 }
 
 TEST_F(LauncherForm, APresentToolThatFailsItsCheckIsFetchedAgain) {
@@ -260,7 +275,11 @@ TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
 
     fake.files.remove(local("a.exe"));
     form->buttons()[0]->click();
-    EXPECT_EQ(fake.shell.opens.size(), 2u) << "a deleted file is left to the shell, which shows nothing";
+    // Left to the shell, with no box of the launcher's own; that the shell shows nothing either
+    // only the real program can show.
+    ASSERT_EQ(fake.shell.opens.size(), 2u);
+    EXPECT_EQ(fake.shell.opens[1].target, local("a.exe"));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
 }
 
 TEST_F(LauncherForm, FurnitureAndExit) {

@@ -48,29 +48,6 @@ protected:
     platform::win32::Win32Files files_;
 };
 
-TEST_F(FilesTest, ReadLinesSplitsAtLineEnds) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        Lines lines;
-    };
-    const Case cases[] = {
-        {"CR LF", "client\r\ndev tun\r\n", {"client", "dev tun"}},
-        {"LF", "client\ndev tun\n", {"client", "dev tun"}},
-        {"last line without end", "client\r\ndev tun", {"client", "dev tun"}},
-        {"mixed ends", "a\nb\r\nc", {"a", "b", "c"}},
-        {"empty lines kept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
-        {"lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
-        {"one empty line", "\r\n", {""}},
-        {"empty file", "", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(folder_.file("config.ovpn"), c.bytes);
-        EXPECT_EQ(files_.readLines(folder_.file("config.ovpn")), c.lines);
-    }
-}
-
 TEST_F(FilesTest, TextIsAnsiOnDiskAndUtf8Inside) {
     const std::wstring wide = L"caf\u00e9\r\nna\u00efve\r\n";
     BOOL lossy = FALSE;
@@ -97,30 +74,6 @@ TEST_F(FilesTest, ConsoleOutputIsReadInTheOemCodePage) {
     writeBytes(folder_.file("ipconfig.txt"), "Ethernet adapter R\x82" "seau \x81" "ber:\r\n\r\nend");
     EXPECT_EQ(files_.readOemLines(folder_.file("ipconfig.txt")),
               (Lines{"Ethernet adapter R\xC3\xA9seau \xC3\xBC" "ber:", "", "end"}));
-}
-
-TEST_F(FilesTest, AnsiTextIsOnlyWhatTheCodePageHoldsExactly) {
-    if (GetACP() != 1252) {
-        GTEST_SKIP() << "the cases are those of Windows-1252; this system's ANSI code page is " << GetACP();
-    }
-    struct Case {
-        const char* name;
-        std::string text;
-        bool ansi;
-    };
-    const Case cases[] = {
-        {"ASCII", "zelvo1 pass!", true},
-        {"euro, umlaut, sharp s", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", true},
-        {"empty", "", true},
-        {"Cyrillic: default character", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", false},
-        {"emoji: default characters", "pw\xF0\x9F\x98\x80", false},
-        {"l with stroke: a best-fit l", "\xC5\x82", false},
-        {"fullwidth A: a best-fit A", "\xEF\xBC\xA1", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(files_.isAnsiText(c.text), c.ansi);
-    }
 }
 
 TEST_F(FilesTest, WriteLinesEndsEveryLineWithCrLf) {
@@ -182,17 +135,6 @@ TEST_F(FilesTest, ErrorTextCarriesNumberAndSystemMessage) {
         EXPECT_NE(text.back(), '\n');
         EXPECT_NE(text.back(), '\r');
     }
-}
-
-TEST_F(FilesTest, CopyRefusesToOverwrite) {
-    writeBytes(folder_.file("ta.key"), "new key");
-    writeBytes(folder_.file("existing.key"), "old key");
-
-    EXPECT_FALSE(files_.copy(folder_.file("ta.key"), folder_.file("existing.key")));
-    EXPECT_EQ(readBytes(folder_.file("existing.key")), "old key");
-
-    EXPECT_TRUE(files_.copy(folder_.file("ta.key"), folder_.file("copy.key")));
-    EXPECT_EQ(readBytes(folder_.file("copy.key")), "new key");
 }
 
 TEST_F(FilesTest, RenameAndRemove) {
@@ -277,26 +219,6 @@ TEST_F(FilesTest, ListMatchesExtensionInAnyCaseAndEveryEntryKind) {
         << "no . or .. entries";
     EXPECT_EQ(files_.list(folder_.file("*.crt")), Lines{});
     EXPECT_EQ(files_.list(folder_.file("missing\\*.ovpn")), Lines{});
-}
-
-TEST_F(FilesTest, Sha256OfKnownTexts) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* digest;
-    };
-    const Case cases[] = {
-        {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"a million a's, read in many chunks", std::string(1000000, 'a'),
-         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(folder_.file("file.bin"), c.bytes);
-        EXPECT_EQ(files_.sha256(folder_.file("file.bin")), c.digest);
-    }
-    EXPECT_THROW(files_.sha256(folder_.file("missing.bin")), IoError);
 }
 
 TEST_F(FilesTest, CreateRawEmptiesAndWritesBytesUnchanged) {

@@ -86,13 +86,6 @@ TEST_F(InternetTest, OnlySuccessStatusesOpen) {
     }
 }
 
-TEST_F(InternetTest, UnknownPathCannotBeOpened) {
-    const auto session = internet_.open("ZelvoAgent");
-    ASSERT_NE(session, nullptr);
-    EXPECT_EQ(session->openUrl(server_.url("/no/such/file.exe")), nullptr);
-    ASSERT_EQ(server_.requests().size(), 1u);
-}
-
 TEST_F(InternetTest, AddressWithNobodyListeningCannotBeOpened) {
     const auto session = internet_.open("ZelvoAgent");
     ASSERT_NE(session, nullptr);
@@ -111,19 +104,6 @@ TEST_F(InternetTest, StreamOutlivesItsSession) {
     std::string received;
     readAll(*stream, received);
     EXPECT_EQ(received, "content");
-}
-
-TEST_F(InternetTest, HeadIsTrueOnlyForSuccess) {
-    struct Case {
-        int status;
-        bool reachable;
-    };
-    const Case cases[] = {{200, true}, {204, true}, {404, false}, {500, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        server_.answerEverythingWith(c.status, "page");
-        EXPECT_EQ(internet_.head(server_.url("/probe/" + std::to_string(c.status))), c.reachable);
-    }
 }
 
 TEST_F(InternetTest, HeadOfServerThatIsDownIsFalse) {

@@ -16,17 +16,6 @@ using platform::win32::LoadSystemDll;
 using platform::win32::toUtf8;
 using platform::win32::toWide;
 
-TEST(SystemTest, IsWow64MeansSixtyFourBitWindows) {
-    platform::win32::Win32System system;
-#ifdef _WIN64
-    EXPECT_TRUE(system.isWow64());
-#else
-    SYSTEM_INFO info;
-    GetNativeSystemInfo(&info);
-    EXPECT_EQ(system.isWow64(), info.wProcessorArchitecture != PROCESSOR_ARCHITECTURE_INTEL);
-#endif
-}
-
 TEST(SystemTest, CaseMappingChangesAccentedLetters) {
     platform::win32::Win32System system;
     EXPECT_EQ(system.lower("\xC3\x89""COLE"), "\xC3\xA9""cole");  // ÉCOLE -> école

@@ -287,10 +287,52 @@ TEST_F(WindowLayerTest, ImageAndLabelClicksRunTheirHandlers) {
     int logo = 0, title = 0;
     form->Logo.onClick = [&] { ++logo; };
     form->Title.onClick = [&] { ++title; };
-    for (HWND control : {windowOf(form->Logo), windowOf(form->Title)})
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), STN_CLICKED), reinterpret_cast<LPARAM>(control));
+    // The mouse itself, not the notification it should cause: a static control tells its parent of
+    // a click only when made with SS_NOTIFY.
+    for (HWND control : {windowOf(form->Logo), windowOf(form->Title)}) {
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    pump();
     EXPECT_EQ(logo, 1);
     EXPECT_EQ(title, 1);
+}
+
+// Moved to a monitor of 144 dpi: the windows grow by half, the design values stay those of 96 dpi.
+TEST_F(WindowLayerTest, DpiChangeScalesTheWindowsButNotTheDesignValues) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                   outer.top + (outer.bottom - outer.top) * 3 / 2};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    pump();
+
+    RECT now;
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.right - now.left, suggested.right - suggested.left);
+    EXPECT_EQ(now.bottom - now.top, suggested.bottom - suggested.top);
+    struct Case {
+        const char* name;
+        const ui::Control& control;
+        RECT place;  // at 144 dpi, within the parent
+        RECT design;
+    };
+    const Case cases[] = {
+        {"button on the form", form->OkBtn, {495, 390, 608, 428}, {330, 260, 75, 25}},
+        {"edit in a panel", form->InnerText, {15, 30, 165, 66}, {10, 20, 100, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT place = placeOf(windowOf(c.control));
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+        EXPECT_EQ(c.control.left(), c.design.left);
+        EXPECT_EQ(c.control.top(), c.design.top);
+        EXPECT_EQ(c.control.width(), c.design.right);
+        EXPECT_EQ(c.control.height(), c.design.bottom);
+    }
 }
 
 TEST_F(WindowLayerTest, FailingHandlerShowsTheErrorBoxAndTheWindowStays) {

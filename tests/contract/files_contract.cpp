@@ -1,0 +1,197 @@
+// What every Files implementation does, the fake as Windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "tests/contract/worlds.h"
+
+namespace {
+
+using contract::MakeFilesWorld;
+using platform::IoError;
+using Lines = std::vector<std::string>;
+
+constexpr unsigned long PathNotFound = 3;
+
+TEST(FilesContract, ReadLinesSplitsAtCrLfLfOrTheEnd) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "client\r\ndev tun\r\n", {"client", "dev tun"}},
+        {"LF", "client\ndev tun\n", {"client", "dev tun"}},
+        {"last line without end", "client\r\ndev tun", {"client", "dev tun"}},
+        {"one line without end", "a", {"a"}},
+        {"mixed ends", "a\nb\r\nc", {"a", "b", "c"}},
+        {"empty lines kept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        {"lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
+        {"one empty line", "\r\n", {""}},
+        {"empty file", "", {}},
+    };
+    const auto world = MakeFilesWorld();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->put(world->path("config.ovpn"), c.bytes);
+        EXPECT_EQ(world->files().readLines(world->path("config.ovpn")), c.lines);
+    }
+}
+
+TEST(FilesContract, TextIsTheAnsiCodePageOnDiskAndUtf8Inside) {
+    const auto world = MakeFilesWorld();
+    if (world->ansiCodePage() != 1252) {
+        GTEST_SKIP() << "the cases are those of Windows-1252; the ANSI code page is " << world->ansiCodePage();
+    }
+    struct Case {
+        const char* name;
+        Lines written;
+        std::string onDisk;
+        Lines readBack;
+    };
+    const Case cases[] = {
+        {"ASCII", {"user", "", "pass"}, "user\r\n\r\npass\r\n", {"user", "", "pass"}},
+        {"accents, euro, sharp s", {"caf\xC3\xA9", "\xE2\x82\xAC\xC3\x9F"}, "caf\xE9\r\n\x80\xDF\r\n",
+         {"caf\xC3\xA9", "\xE2\x82\xAC\xC3\x9F"}},
+        {"Cyrillic: the default character", {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"}, "??????\r\n",
+         {"??????"}},
+        {"nothing", {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->files().writeLines(world->path("zelvo-password.txt"), c.written);
+        EXPECT_EQ(world->bytes(world->path("zelvo-password.txt")), c.onDisk);
+        EXPECT_EQ(world->files().readLines(world->path("zelvo-password.txt")), c.readBack);
+    }
+    world->put(world->path("user.txt"), "Gr\xFC\xDF" "e\r\n");
+    EXPECT_EQ(world->files().readLines(world->path("user.txt")), Lines{"Gr\xC3\xBC\xC3\x9F" "e"});
+}
+
+TEST(FilesContract, AnsiTextIsOnlyWhatTheCodePageHoldsExactly) {
+    const auto world = MakeFilesWorld();
+    if (world->ansiCodePage() != 1252) {
+        GTEST_SKIP() << "the cases are those of Windows-1252; the ANSI code page is " << world->ansiCodePage();
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ansi;
+    };
+    const Case cases[] = {
+        {"ASCII", "zelvo1 pass!", true},
+        {"euro, umlaut, sharp s", "\xE2\x82\xAC\xC3\xA4\xC3\x9F", true},
+        {"empty", "", true},
+        {"Cyrillic: default character", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", false},
+        {"emoji: default characters", "pw\xF0\x9F\x98\x80", false},
+        {"l with stroke: a best-fit l", "\xC5\x82", false},
+        {"fullwidth A: a best-fit A", "\xEF\xBC\xA1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(world->files().isAnsiText(c.text), c.ansi);
+    }
+}
+
+// Windows makes no folder on the way: every way of writing into a missing folder fails.
+TEST(FilesContract, NothingIsWrittenIntoAFolderThatDoesNotExist) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    const std::string source = world->path("ta.key");
+    world->put(source, "key");
+    const std::string target = world->path("missing\\config.ovpn");
+
+    try {
+        files.writeLines(target, {"client"});
+        ADD_FAILURE() << "writeLines: no IoError";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), PathNotFound);
+    }
+    try {
+        files.createRaw(target);
+        ADD_FAILURE() << "createRaw: no IoError";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), PathNotFound);
+    }
+    EXPECT_FALSE(files.copy(source, target));
+    EXPECT_FALSE(files.rename(source, target));
+
+    EXPECT_FALSE(files.exists(target));
+    EXPECT_EQ(files.list(world->path("*")), Lines{"ta.key"});
+    EXPECT_EQ(world->bytes(source), "key");
+}
+
+TEST(FilesContract, AFolderStaysWhenItsLastFileGoes) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    world->makeFolder(world->path("config"));
+    world->put(world->path("config\\ZELVO-1.ovpn"), "client\r\n");
+
+    EXPECT_TRUE(files.remove(world->path("config\\ZELVO-1.ovpn")));
+    files.writeLines(world->path("config\\ZELVO-2.ovpn"), {"client"});
+    EXPECT_EQ(world->bytes(world->path("config\\ZELVO-2.ovpn")), "client\r\n");
+}
+
+TEST(FilesContract, AFileHeldOpenCanBeReadButNotReplacedOrDeleted) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    const std::string held = world->path("openvpn.exe");
+    const std::string old = "client\r\nremote 10.1.2.3 1194\r\n";
+    world->put(held, old);
+    world->put(world->path("new.exe"), "new");
+    world->holdOpen(held);
+
+    EXPECT_THROW(files.writeLines(held, {"half"}), IoError);
+    EXPECT_THROW(files.createRaw(held), IoError);
+    EXPECT_FALSE(files.remove(held));
+    EXPECT_FALSE(files.rename(held, world->path("moved.exe")));
+    EXPECT_FALSE(files.copy(world->path("new.exe"), held));
+
+    EXPECT_EQ(files.readLines(held), (Lines{"client", "remote 10.1.2.3 1194"}));
+    EXPECT_EQ(world->bytes(held), old);
+    EXPECT_EQ(files.list(world->path("*.exe")).size(), 2u) << "nothing left beside it";
+}
+
+TEST(FilesContract, CopyRefusesToOverwrite) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    world->put(world->path("ta.key"), "new key");
+    world->put(world->path("existing.key"), "old key");
+
+    EXPECT_FALSE(files.copy(world->path("ta.key"), world->path("EXISTING.KEY")));
+    EXPECT_EQ(world->bytes(world->path("existing.key")), "old key");
+
+    EXPECT_TRUE(files.copy(world->path("ta.key"), world->path("copy.key")));
+    EXPECT_EQ(world->bytes(world->path("copy.key")), "new key");
+    EXPECT_FALSE(files.copy(world->path("missing.key"), world->path("other.key")));
+}
+
+TEST(FilesContract, Sha256OfTheStandardVectors) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"two blocks", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"55 bytes: the length fits the block", std::string(55, 'a'),
+         "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+        {"64 bytes: a block of padding alone", std::string(64, 'a'),
+         "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+        {"a million a's, read in many chunks", std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    const auto world = MakeFilesWorld();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->put(world->path("file.bin"), c.bytes);
+        EXPECT_EQ(world->files().sha256(world->path("file.bin")), c.digest);
+    }
+    EXPECT_THROW(world->files().sha256(world->path("missing.bin")), IoError);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The contract of each platform service, written once and run twice: natively against the fakes
+// and under Windows (Wine here) against the Win32 services. Each side gives a "world": the service
+// under test and a way to arrange and inspect what lies around it without going through it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/internet.h"
+#include "platform/registry.h"
+
+namespace contract {
+
+class FilesWorld {
+public:
+    virtual ~FilesWorld() = default;
+    virtual platform::Files& files() = 0;
+    // A full path in an existing, empty folder of the test's own.
+    virtual std::string path(const std::string& name) const = 0;
+    // The file's bytes as they are on disk: text in the ANSI code page. The folder must exist.
+    virtual void put(const std::string& path, const std::string& bytes) = 0;
+    virtual std::optional<std::string> bytes(const std::string& path) = 0;
+    virtual void makeFolder(const std::string& path) = 0;
+    // Another program holds the file open the way a running program holds its own file: others
+    // may read it, but neither replace nor delete it. Lasts as long as the world.
+    virtual void holdOpen(const std::string& path) = 0;
+    // The ANSI code page of the text files (1252 on a Western European PC).
+    virtual unsigned ansiCodePage() const = 0;
+};
+
+class RegistryWorld {
+public:
+    virtual ~RegistryWorld() = default;
+    virtual platform::Registry& registry() = 0;
+    // A key path of the test's own (as the tools write it, "\SOFTWARE\...\"), not yet made.
+    virtual std::string keyPath(const std::string& name) const = 0;
+    virtual void setString(platform::RegistryView view, const std::string& path, const std::string& name,
+                           const std::string& value) = 0;
+    // The key's permissions let everybody read it and nobody change it.
+    virtual void allowOnlyReading(platform::RegistryView view, const std::string& path) = 0;
+};
+
+class InternetWorld {
+public:
+    virtual ~InternetWorld() = default;
+    virtual platform::Internet& internet() = 0;
+    // The full address of a path on the world's server.
+    virtual std::string url(const std::string& path) const = 0;
+    virtual void serve(const std::string& path, const std::string& body, int status) = 0;
+    // The path answers with the status and a Location header naming the other path.
+    virtual void redirect(const std::string& path, const std::string& toPath, int status) = 0;
+    // An address where nobody answers.
+    virtual std::string deadUrl(const std::string& path) = 0;
+};
+
+std::unique_ptr<FilesWorld> MakeFilesWorld();
+std::unique_ptr<RegistryWorld> MakeRegistryWorld();
+std::unique_ptr<InternetWorld> MakeInternetWorld();
+
+}  // namespace contract
