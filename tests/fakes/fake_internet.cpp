@@ -33,6 +33,10 @@ public:
         return count;
     }
 
+    std::optional<std::uint64_t> length() const override {
+        return answer_.announcesLength ? std::optional<std::uint64_t>(answer_.body.size()) : std::nullopt;
+    }
+
 private:
     FakeInternet& internet_;
     Answer answer_;
@@ -65,6 +69,11 @@ private:
 
 void FakeInternet::serve(const std::string& url, const std::string& body, int status) {
     answers[url] = {body, status, true, 0};
+}
+
+void FakeInternet::serveWithoutLength(const std::string& url, const std::string& body) {
+    serve(url, body);
+    answers[url].announcesLength = false;
 }
 
 void FakeInternet::unreachable(const std::string& url) { answers[url].reachable = false; }

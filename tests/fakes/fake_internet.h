@@ -17,6 +17,7 @@ public:
         int status = 200;
         bool reachable = true;
         int failingRead = 0;  // the n-th read of a stream of this address fails (1 = the first); 0 none
+        bool announcesLength = true;  // the stream tells the body's length
     };
 
     std::map<std::string, Answer> answers;
@@ -33,6 +34,8 @@ public:
     int liveStreams = 0;
 
     void serve(const std::string& url, const std::string& body, int status = 200);
+    // Served as a server that announces no length (a chunked answer).
+    void serveWithoutLength(const std::string& url, const std::string& body);
     void unreachable(const std::string& url);
     void failRead(const std::string& url, int n);
 
