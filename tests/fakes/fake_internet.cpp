@@ -51,6 +51,7 @@ public:
 
     std::unique_ptr<platform::InternetStream> openUrl(const std::string& url) override {
         internet_.openedUrls.push_back(url);
+        if (internet_.onOpenUrl) internet_.onOpenUrl(url);
         auto answer = internet_.answers.find(url);
         if (answer == internet_.answers.end() || !answer->second.reachable) {
             internet_.lastFailure = "cannot connect";

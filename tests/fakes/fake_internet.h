@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     std::vector<std::string> openedUrls;   // every openUrl(), in order
     std::vector<std::string> headUrls;     // every head(), in order
     std::vector<std::size_t> readCapacities;
+    // Runs as an address is opened: a test acts there as the user would during that download.
+    std::function<void(const std::string& url)> onOpenUrl;
     int liveSessions = 0;                  // handles not yet closed
     int liveStreams = 0;
 
