@@ -27,6 +27,9 @@ struct HttpResponse {
     // Of the body announced in Content-Length, only this many bytes are sent before the connection
     // closes; all of it when unset.
     std::optional<std::size_t> bytesSent;
+    // A slow line: the body goes out this many bytes at a time, `pauseMs` apart; 0 sends it at once.
+    std::size_t chunkBytes = 0;
+    unsigned pauseMs = 0;
 };
 
 class HttpServer {
@@ -48,6 +51,9 @@ public:
     // GET of this path announces the whole body but sends only its first `bytesSent` bytes, then
     // closes the connection.
     void serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent);
+    // GET of this path announces the whole body and sends it `chunkBytes` at a time, `pauseMs`
+    // apart, as a slow line would; the client may hang up at any point.
+    void serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs);
     // Every request, whatever its path, answers with this status and body until answerFromTable().
     void answerEverythingWith(int status, const std::string& body = "");
     // Every connection is accepted and its request read, and then nothing is ever sent: a mirror
