@@ -65,8 +65,7 @@ TEST_F(LauncherDownload, ASlowToolDownloadShowsProgressAndCancelRefusesTheUpdate
     mirror->serve("/serverlist/updater.txt", "ZELVO Tools\r\ncredentials.exe\r\nChange username/password\r\n");
     mirror->serveSlowly("/serverlist/credentials.exe", readBytes(programPath("credentials.exe")), 512, 100);
     start();
-    EXPECT_EQ(answerNextBox(*program, IDYES),
-              "Vantigo needs to download some updated files to work properly. Allow Download?");
+    EXPECT_EQ(answerNextBox(*program, IDYES), "Vantigo needs to download some updated files to work properly. Allow Download?");
     cancelInProgressWindow(*program, "credentials.exe");
     EXPECT_EQ(answerNextBox(*program, IDOK), "Unable to run Vantigo without the updated files");
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
@@ -77,8 +76,7 @@ TEST_F(LauncherDownload, QuickDownloadsShowNoProgressWindow) {
     mirror->serve("/serverlist/updater.txt", "ZELVO Tools\r\nnotes.txt\r\nNotes\r\n");
     mirror->serve("/serverlist/notes.txt", readBytes(fixture("notes.txt")));
     start();
-    EXPECT_EQ(answerNextBox(*program, IDYES),
-              "Vantigo needs to download some updated files to work properly. Allow Download?");
+    EXPECT_EQ(answerNextBox(*program, IDYES), "Vantigo needs to download some updated files to work properly. Allow Download?");
     HWND window = program->waitForWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "notes.txt"));
@@ -100,8 +98,8 @@ TEST(InstallerDownload, ASlowDownloadShowsProgressAndCancelEndsWithoutAWord) {
     writeBytes(folder.path() / "sample.ovpn", "client\r\nremote 192.0.2.1 1194\r\n");
     writeBytes(folder.path() / "ta.key", "tls key\r\n");
     writeBytes(folder.path() / "zelvo-ca.crt", "certificate\r\n");
-    for (const char* name : {"c_rehash", "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
-                             "openssl.exe", "openvpn-gui.exe", "openvpn.exe", "openvpnserv.exe"}) {
+    for (const char* name : {"c_rehash", "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll", "openssl.exe",
+                             "openvpn-gui.exe", "openvpn.exe", "openvpnserv.exe"}) {
         const std::string prefixed = std::string("ob64-") + name;
         writeBytes(folder.path() / prefixed, readBytes(fixture("nocturo/" + prefixed)));
     }

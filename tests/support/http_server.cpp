@@ -155,8 +155,7 @@ void HttpServer::serveTruncated(const std::string& path, const std::string& body
     table_[path] = HttpResponse{200, body, bytesSent};
 }
 
-void HttpServer::serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes,
-                             unsigned pauseMs) {
+void HttpServer::serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs) {
     std::lock_guard lock(mutex_);
     table_[path] = HttpResponse{200, body, std::nullopt, chunkBytes, pauseMs};
 }

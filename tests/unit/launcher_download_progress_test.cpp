@@ -37,8 +37,7 @@ TEST(LauncherDownloadProgress, CancelDuringAnyDownloadEndsWithTheRefusalAndNoPar
         fake.internet.serve(url("a.exe"), ToolA);
         fake.internet.serve(url("b.exe"), ToolB);
         fake.prompts.answers = {true};
-        const std::vector<settings::Digest> digests = {{"a.exe", fakes::Sha256Hex(ToolA)},
-                                                       {"b.exe", fakes::Sha256Hex(ToolB)}};
+        const std::vector<settings::Digest> digests = {{"a.exe", fakes::Sha256Hex(ToolA)}, {"b.exe", fakes::Sha256Hex(ToolB)}};
         ui::Application application(fake.prompts);
         launcher::TForm1 form(application, services, digests);
         fake.internet.onOpenUrl = [&](const std::string& opened) {
