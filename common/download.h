@@ -1,16 +1,33 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
 
 namespace common {
 
+// Told how a download goes, so that a slow one can show its progress and be cancelled. Every
+// part is optional.
+struct DownloadObserver {
+    // Once the address has opened: the local file's name, and the body's length when the server
+    // announced it.
+    std::function<void(const std::string& fileName, std::optional<std::uint64_t> length)> started;
+    // After every read that brought bytes, with the count received so far; false cancels.
+    std::function<bool(std::uint64_t received)> received;
+    // Once the download has ended, whatever the outcome, when it had started.
+    std::function<void()> ended;
+};
+
 // Fetches the address into the local file, 1024 bytes at a time, under the running program's file
 // name as user agent. True when the address opened and every read succeeded. The local file is
 // created (or emptied) in every case, so a failed fetch leaves it holding what arrived, often
-// nothing; an answer with an error status is a failed fetch and leaves the file empty.
+// nothing; an answer with an error status is a failed fetch and leaves the file empty. A fetch the
+// observer cancels is a failed one whose file is deleted.
 // A failed fetch leaves one trace line naming the address, the file and the reason.
 // Throws platform::IoError when the local file cannot be created or written.
-bool DownloadToFile(platform::Services& s, const std::string& url, const std::string& localPath);
+bool DownloadToFile(platform::Services& s, const std::string& url, const std::string& localPath,
+                    const DownloadObserver& observer = {});
 
 }  // namespace common

@@ -172,7 +172,8 @@ void TForm1::FormCreate() {
             return;
         }
         if (!downloadUpdates()) {
-            services_.prompts.info(DownloadProblem);
+            // Cancelling a download ends the installer as declining the question does.
+            if (!DownloadProgress.cancelled()) services_.prompts.info(DownloadProblem);
             application().terminate();
             return;
         }
@@ -266,11 +267,20 @@ bool TForm1::downloadUpdates() {
 // would count as present at every later start.
 bool TForm1::fetch(const SupportFile& file) {
     const std::string path = localPath(file.name);
-    if (common::DownloadToFile(services_, mirrorUrl(currentMirror_, file.mirrorPath), path) && isUsable(file)) {
+    if (common::DownloadToFile(services_, mirrorUrl(currentMirror_, file.mirrorPath), path, progressObserver()) &&
+        isUsable(file)) {
         return true;
     }
     services_.files.remove(path);
     return false;
+}
+
+common::DownloadObserver TForm1::progressObserver() {
+    return {
+        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
+        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
+        [this] { DownloadProgress.end(); },
+    };
 }
 
 // The mirror that answered the probe first (or the first mirror), then the second and the third.

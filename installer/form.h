@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/download.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/progress_window.h"
 #include "zelvo_settings.h"
 
 namespace installer {
@@ -53,6 +55,9 @@ public:
     ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};
     ui::Button FinishBtn{Panel2, "FinishBtn"};
 
+    // Shown while a slow start-up download runs; its Cancel ends the installer.
+    ui::ProgressWindow DownloadProgress{application(), "Downloading updated files"};
+
     void FormCreate();
     void LoadServerArray();
     void PopulateServerList();
@@ -90,6 +95,7 @@ private:
     bool probeMirrors();
     bool downloadUpdates();
     bool fetch(const SupportFile& file);
+    common::DownloadObserver progressObserver();
     void fetchServerList();
     bool tryServerList(std::size_t mirror);
     void enterManualEntryMode();

@@ -61,8 +61,9 @@ void TForm1::FormCreate() {
     StartFolder = services_.system.currentDirectory();
 
     const std::string manifest = StartFolder + "\\updater1.txt";
-    if (!common::DownloadToFile(services_, std::string(settings::ThirdMirror) + "serverlist/updater.txt", manifest)) {
-        updateStatus = UpdateStatus::ManifestProblem;
+    if (!common::DownloadToFile(services_, std::string(settings::ThirdMirror) + "serverlist/updater.txt", manifest,
+                                progressObserver())) {
+        updateStatus = DownloadProgress.cancelled() ? UpdateStatus::Refused : UpdateStatus::ManifestProblem;
         ShowUpdateProblem();
     } else {
         services_.system.sleep(600);
@@ -107,8 +108,10 @@ void TForm1::UpdateTools() {
             }
         }
         if (!FetchTool(i)) {
-            updateStatus = UpdateStatus::DownloadProblem;
+            // Cancelling a download is refusing it.
+            updateStatus = DownloadProgress.cancelled() ? UpdateStatus::Refused : UpdateStatus::DownloadProblem;
             ShowUpdateProblem();
+            if (updateStatus == UpdateStatus::Refused) return;
         }
     }
 }
@@ -117,9 +120,19 @@ void TForm1::UpdateTools() {
 // left behind would count as present at the next start and never be fetched again.
 bool TForm1::FetchTool(std::size_t entry) {
     if (progPaths[entry].empty()) return false;
-    if (common::DownloadToFile(services_, progUrls[entry], progPaths[entry]) && IsGenuineTool(entry)) return true;
+    if (common::DownloadToFile(services_, progUrls[entry], progPaths[entry], progressObserver()) && IsGenuineTool(entry)) {
+        return true;
+    }
     services_.files.remove(progPaths[entry]);
     return false;
+}
+
+common::DownloadObserver TForm1::progressObserver() {
+    return {
+        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
+        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
+        [this] { DownloadProgress.end(); },
+    };
 }
 
 bool TForm1::IsGenuineTool(std::size_t entry) {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "common/download.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/progress_window.h"
 #include "zelvo_settings.h"
 
 namespace launcher {
@@ -25,6 +27,8 @@ public:
     ui::Image Image2{*this, "Image2"};
     ui::Label Label1{*this, "Label1"};
     ui::Button ExitBtn{*this, "ExitBtn"};
+    // Shown while a slow download runs, before this window exists; its Cancel refuses the update.
+    ui::ProgressWindow DownloadProgress{application(), "Downloading updated files"};
 
     void FormCreate();
     void DisplayButtons();
@@ -45,6 +49,7 @@ private:
     void ReadManifest(const std::string& path);
     void UpdateTools();
     bool FetchTool(std::size_t entry);
+    common::DownloadObserver progressObserver();
     bool IsGenuineTool(std::size_t entry);
     void ShowUpdateProblem();
     static void FreeButtonArray(std::vector<std::unique_ptr<ui::Button>>& buttons);

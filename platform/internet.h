@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ public:
     // Reads up to `capacity` bytes; the count read (0 at the end), or nullopt when the read failed.
     // A body that ends before the length the server announced ends in a failed read.
     virtual std::optional<std::size_t> read(char* buffer, std::size_t capacity) = 0;
+    // The body's length as the server announced it; nullopt when it announced none.
+    virtual std::optional<std::uint64_t> length() const { return std::nullopt; }
 };
 
 // The root handle (InternetOpen with INTERNET_OPEN_TYPE_PRECONFIG, flags 0). A server that stops

@@ -35,7 +35,8 @@ declare -A captions=(
 } > "$demo/mirror/serverlist/updater.txt"
 cp -r scripts/demo-mirror/. "$demo/mirror/"
 
-# One loopback server answers for all three mirrors.
+# One loopback server answers for all three mirrors; ZELVO_DEMO_SLOW=1 makes it a slow line, so the
+# start-up downloads show their progress window.
 pids=()
 cleanup() {
   WINEPREFIX="$demo/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -44,7 +45,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for port in 47801 47802 47803; do
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$demo/mirror" >"$demo/mirror-$port.log" 2>&1 &
+  python3 scripts/demo-mirror.py "$port" "$demo/mirror" ${ZELVO_DEMO_SLOW:+--slow} >"$demo/mirror-$port.log" 2>&1 &
   pids+=($!)
 done
 

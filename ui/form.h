@@ -45,6 +45,10 @@ public:
     void setPosition(FormPosition p) { position_ = p; }
     bool autoScroll() const { return autoScroll_; }
     void setAutoScroll(bool v);
+    // A window that must be heard while a handler runs (a progress window's Cancel): its input is
+    // dispatched even then, so its handlers must only take note, never start work of their own.
+    bool answersWhileBusy() const { return answersWhileBusy_; }
+    void setAnswersWhileBusy(bool v) { answersWhileBusy_ = v; }
 
     // The creation handler runs before the window is first shown; the close handler whenever it closes.
     std::function<void()> onCreate;
@@ -81,6 +85,7 @@ private:
     BorderIcons borderIcons_;
     FormPosition position_ = FormPosition::Designed;
     bool autoScroll_ = false;
+    bool answersWhileBusy_ = false;
     bool closed_ = false, shown_ = false;
     Control* activeControl_ = nullptr;
 };

@@ -193,6 +193,8 @@ public:
         return count;
     }
 
+    std::optional<std::uint64_t> length() const override { return announced_; }
+
 private:
     std::shared_ptr<void> root_;
     SentRequest sent_;

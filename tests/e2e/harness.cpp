@@ -102,13 +102,16 @@ HWND firstWindow(HWND parent, const WindowTest& test) {
 
 bool isMessageBox(HWND window) { return IsWindowVisible(window) && className(window) == "#32770"; }
 
+std::string nameOf(HWND window);
+
 // A visible top-level window of the process: its message box, or another window with the caption.
+// Without a caption, any window but a download's progress window, which may show before the main one.
 HWND findTop(DWORD pid, const std::optional<std::string>& caption, bool dialog) {
     return firstWindow(nullptr, [&](HWND window) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if (owner != pid || !IsWindowVisible(window) || isMessageBox(window) != dialog) return false;
-        return !caption || windowText(window) == *caption;
+        return caption ? windowText(window) == *caption : nameOf(window) != "ProgressForm";
     });
 }
 

@@ -38,6 +38,10 @@ public:
         return count;
     }
 
+    std::optional<std::uint64_t> length() const override {
+        return answer_.announcesLength ? std::optional<std::uint64_t>(answer_.body.size()) : std::nullopt;
+    }
+
 private:
     FakeInternet& internet_;
     Answer answer_;
@@ -52,6 +56,7 @@ public:
 
     std::unique_ptr<platform::InternetStream> openUrl(const std::string& url) override {
         internet_.openedUrls.push_back(url);
+        if (internet_.onOpenUrl) internet_.onOpenUrl(url);
         const Answer* answer = internet_.follow(url);
         if (!answer) {
             internet_.lastFailure = "cannot connect";
@@ -89,6 +94,11 @@ const FakeInternet::Answer* FakeInternet::follow(const std::string& url) const {
         at = answer->second.location;
     }
     return nullptr;
+}
+
+void FakeInternet::serveWithoutLength(const std::string& url, const std::string& body) {
+    serve(url, body);
+    answers[url].announcesLength = false;
 }
 
 void FakeInternet::unreachable(const std::string& url) { answers[url].reachable = false; }

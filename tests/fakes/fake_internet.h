@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ public:
         bool reachable = true;
         int failingRead = 0;  // the n-th read of a stream of this address fails (1 = the first); 0 none
         std::string location;  // where a redirect leads
+        bool announcesLength = true;  // the stream tells the body's length
     };
 
     std::map<std::string, Answer> answers;
@@ -31,10 +33,14 @@ public:
     std::vector<std::string> openedUrls;   // every openUrl(), in order
     std::vector<std::string> headUrls;     // every head(), in order
     std::vector<std::size_t> readCapacities;
+    // Runs as an address is opened: a test acts there as the user would during that download.
+    std::function<void(const std::string& url)> onOpenUrl;
     int liveSessions = 0;                  // handles not yet closed
     int liveStreams = 0;
 
     void serve(const std::string& url, const std::string& body, int status = 200);
+    // Served as a server that announces no length (a chunked answer).
+    void serveWithoutLength(const std::string& url, const std::string& body);
     void unreachable(const std::string& url);
     // The address answers with the redirect status and a Location naming the other address.
     void redirect(const std::string& url, const std::string& to, int status = 302);

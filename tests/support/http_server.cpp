@@ -160,6 +160,11 @@ void HttpServer::redirect(const std::string& path, const std::string& toPath, in
     table_[path] = HttpResponse{status, "", std::nullopt, url(toPath)};
 }
 
+void HttpServer::serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs) {
+    std::lock_guard lock(mutex_);
+    table_[path] = HttpResponse{200, body, std::nullopt, chunkBytes, pauseMs};
+}
+
 void HttpServer::answerEverythingWith(int status, const std::string& body) {
     std::lock_guard lock(mutex_);
     everything_ = HttpResponse{status, body, std::nullopt, {}};
@@ -288,10 +293,21 @@ void HttpServer::handle(Connection& connection) {
             reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         }
         reply += "\r\n";
+        std::string body;
         if (!bodiless && request.method != "HEAD") {
-            reply += response.body.substr(0, response.bytesSent.value_or(response.body.size()));
+            body = response.body.substr(0, response.bytesSent.value_or(response.body.size()));
         }
-        if (sendAll(socket, reply)) {
+        bool sent = true;
+        if (response.chunkBytes == 0) {
+            sent = sendAll(socket, reply + body);
+        } else {
+            sent = sendAll(socket, reply);
+            for (std::size_t at = 0; sent && at < body.size() && !stopping_; at += response.chunkBytes) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(response.pauseMs));
+                sent = sendAll(socket, body.substr(at, response.chunkBytes));
+            }
+        }
+        if (sent) {
             // Wait for the client to close first, so that no unread byte turns the close into a reset.
             shutdown(socket, SD_SEND);
             while (recv(socket, buffer, sizeof buffer, 0) > 0) {

@@ -29,6 +29,9 @@ struct HttpResponse {
     std::optional<std::size_t> bytesSent;
     // Sent as the Location header when not empty (a redirect).
     std::string location;
+    // A slow line: the body goes out this many bytes at a time, `pauseMs` apart; 0 sends it at once.
+    std::size_t chunkBytes = 0;
+    unsigned pauseMs = 0;
 };
 
 class HttpServer {
@@ -53,6 +56,9 @@ public:
     // GET and HEAD of this path answer with the redirect status and a Location header naming the
     // other path on this server.
     void redirect(const std::string& path, const std::string& toPath, int status = 302);
+    // GET of this path announces the whole body and sends it `chunkBytes` at a time, `pauseMs`
+    // apart, as a slow line would; the client may hang up at any point.
+    void serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs);
     // Every request, whatever its path, answers with this status and body until answerFromTable().
     void answerEverythingWith(int status, const std::string& body = "");
     // Every connection is accepted and its request read, and then nothing is ever sent: a mirror

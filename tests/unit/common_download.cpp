@@ -123,4 +123,74 @@ TEST_F(DownloadToFileTest, ALocalFileThatCannotBeCreatedRaisesWithHandlesClosed)
     ExpectHandlesClosed();
 }
 
+// What an observer was told, in order, as text: "start name length|?", "got n", "end".
+struct Recorder {
+    std::vector<std::string> events;
+    std::uint64_t cancelAt = 0;  // cancel once this many bytes have arrived; 0 never
+
+    common::DownloadObserver observer() {
+        return {
+            [this](const std::string& name, std::optional<std::uint64_t> length) {
+                events.push_back("start " + name + " " + (length ? std::to_string(*length) : "?"));
+            },
+            [this](std::uint64_t received) {
+                events.push_back("got " + std::to_string(received));
+                return cancelAt == 0 || received < cancelAt;
+            },
+            [this] { events.push_back("end"); },
+        };
+    }
+};
+
+TEST_F(DownloadToFileTest, TellsTheObserverTheNameTheLengthAndEveryRead) {
+    struct Case {
+        std::string name;
+        bool announced;
+        std::size_t size;
+        std::size_t chunkLimit;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"announced length", true, 2500, 0, {"start ta.key 2500", "got 1024", "got 2048", "got 2500", "end"}},
+        {"no length announced", false, 2500, 0, {"start ta.key ?", "got 1024", "got 2048", "got 2500", "end"}},
+        {"short reads", true, 700, 300, {"start ta.key 700", "got 300", "got 600", "got 700", "end"}},
+        {"empty body", true, 0, 0, {"start ta.key 0", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.announced) fake.internet.serve(Url, Bytes(c.size));
+        else fake.internet.serveWithoutLength(Url, Bytes(c.size));
+        fake.internet.chunkLimit = c.chunkLimit;
+        Recorder recorder;
+        EXPECT_TRUE(common::DownloadToFile(s, Url, Local, recorder.observer()));
+        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(fake.files.bytes(Local), Bytes(c.size));
+    }
+}
+
+TEST_F(DownloadToFileTest, TheObserverHearsOfNoDownloadThatNeverOpenedAndOfTheEndOfAFailedOne) {
+    Recorder recorder;
+    fake.internet.unreachable(Url);
+    EXPECT_FALSE(common::DownloadToFile(s, Url, Local, recorder.observer()));
+    EXPECT_TRUE(recorder.events.empty());
+
+    fake.internet.serve(Url, Bytes(2500));
+    fake.internet.failRead(Url, 2);
+    EXPECT_FALSE(common::DownloadToFile(s, Url, Local, recorder.observer()));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start ta.key 2500", "got 1024", "end"}));
+}
+
+TEST_F(DownloadToFileTest, ACancelledDownloadFailsAndDeletesThePartialFile) {
+    fake.files.put(Local, "stale");
+    fake.internet.serve(Url, Bytes(5000));
+    Recorder recorder;
+    recorder.cancelAt = 2048;
+    EXPECT_FALSE(common::DownloadToFile(s, Url, Local, recorder.observer()));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start ta.key 5000", "got 1024", "got 2048", "end"}));
+    EXPECT_FALSE(fake.files.has(Local));
+    EXPECT_EQ(fake.internet.readCapacities.size(), 2u);
+    EXPECT_EQ(fake.system.traces, std::vector<std::string>{"Download cancelled: " + Url + " -> " + Local});
+    ExpectHandlesClosed();
+}
+
 }  // namespace

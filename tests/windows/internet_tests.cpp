@@ -150,6 +150,27 @@ TEST_F(InternetTest, ABodyShorterThanAnnouncedEndsInAFailedRead) {
     EXPECT_EQ(internet_.lastError(), "the body ended after 24 of 44 announced bytes");
 }
 
+// The length the server announced is known before the first read; a body sent slowly still
+// arrives whole, read by read.
+TEST_F(InternetTest, TheAnnouncedLengthAndASlowBodyArriveWhole) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += static_cast<char>('a' + i % 26);
+    server_.serveSlowly("/files1/OpenVPN64.exe", body, 500, 50);
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto before = std::chrono::steady_clock::now();
+    const auto stream = session->openUrl(server_.url("/files1/OpenVPN64.exe"));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->length(), std::optional<std::uint64_t>(3000));
+    std::string received;
+    char buffer[1024];
+    std::optional<std::size_t> count;
+    while ((count = stream->read(buffer, sizeof buffer)) && *count > 0) received.append(buffer, *count);
+    EXPECT_TRUE(count.has_value());
+    EXPECT_EQ(received, body);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(250)) << "not sent slowly";
+}
+
 // A mirror that accepts and then says nothing: every request ends as a failure after the time-out
 // (shortened here; the programs use 30 s).
 TEST_F(InternetTest, ASilentServerEndsInAFailureAfterTheTimeOut) {

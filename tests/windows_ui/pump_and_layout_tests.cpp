@@ -17,6 +17,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/progress_window.h"
 #include "ui/win32/toolkit.h"
 #include "ui/win32/window_names.h"
 
@@ -150,6 +151,36 @@ TEST_F(PumpTest, ClicksWhileAHandlerWaitsAreNotTaken) {
     toolkit.processMessages();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(form->Choice.itemIndex(), -1);
+}
+
+// A progress window shows while its handler works, and its Cancel is heard then; clicks on other
+// forms still wait for the handler to end.
+TEST_F(PumpTest, AProgressWindowShowsAndHearsCancelWhileAHandlerWorks) {
+    start();
+    std::chrono::milliseconds now{0};
+    ui::ProgressWindow progress(application, "Downloading updated files", [&] { return now; });
+    int runs = 0;
+    bool going = true;
+    bool shownMeanwhile = false;
+    form->NextBtn.onClick = [&] {
+        ++runs;
+        progress.begin("tool.exe", 4096);
+        now += std::chrono::milliseconds(600);
+        EXPECT_TRUE(progress.advance(1024));
+        HWND shown = windowOf(progress);
+        shownMeanwhile = IsWindowVisible(shown) && GetWindowTextLengthW(windowOf(progress.FileLabel)) > 0;
+        PostMessageW(windowOf(form->NextBtn), BM_CLICK, 0, 0);
+        PostMessageW(windowOf(progress.CancelBtn), BM_CLICK, 0, 0);
+        going = progress.advance(2048);
+        progress.end();
+    };
+    SendMessageW(windowOf(form->NextBtn), BM_CLICK, 0, 0);
+    toolkit.processMessages();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(shownMeanwhile);
+    EXPECT_FALSE(going);
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_FALSE(IsWindowVisible(windowOf(progress)));
 }
 
 TEST_F(PumpTest, AnErrorInAnEventASetterRanStopsTheClickThatSetIt) {

@@ -162,7 +162,10 @@ HWND WindowPeer::parentWindow() const {
 FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
 
 void WindowPeer::deliver(const std::function<void()>& event) const {
-    if (!pushing_) control_.form().application().userInput(event);
+    if (pushing_) return;
+    Form& form = control_.form();
+    if (form.answersWhileBusy()) form.application().dispatch(event);
+    else form.application().userInput(event);
 }
 
 void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
