@@ -162,7 +162,7 @@ void HttpServer::redirect(const std::string& path, const std::string& toPath, in
 
 void HttpServer::serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs) {
     std::lock_guard lock(mutex_);
-    table_[path] = HttpResponse{200, body, std::nullopt, chunkBytes, pauseMs};
+    table_[path] = HttpResponse{200, body, std::nullopt, {}, chunkBytes, pauseMs};
 }
 
 void HttpServer::answerEverythingWith(int status, const std::string& body) {
