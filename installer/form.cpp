@@ -146,6 +146,7 @@ void TForm1::designProgressPage() {
     FinishBtn.setBounds(396, 225, 75, 25);
     FinishBtn.setCaption("Finish");
     FinishBtn.hide();
+    FinishBtn.onClick = [this] { FinishBtnClick(); };
 }
 
 // ---------------------------------------------------------------------------------------------
