@@ -35,13 +35,13 @@ struct Old {
 };
 
 struct Case {
-    const char* title;
-    std::vector<Old> old;
+    const char* title = "";
+    std::vector<Old> old = {};
     bool manual = false;              // no server list on any mirror: the typed address
-    std::string manualAddress;
+    std::string manualAddress = {};
     std::string templateText = Template;
     bool nocturo = false;             // the answer to the Nocturo question
-    std::string expectedConfiguration;
+    std::string expectedConfiguration = {};
     bool earlierFiles = false;        // a ZELVO-1.ovpn and a ta.key in the configuration folder before
 };
 
@@ -166,7 +166,9 @@ TEST_P(Installation, FromNextToFinish) {
             << name;
     }
     EXPECT_EQ(fs::exists(local("nocturo.rdy")), c.nocturo);
-    if (c.nocturo) EXPECT_EQ(readBytes(local("nocturo.rdy")), "0\r\n");
+    if (c.nocturo) {
+        EXPECT_EQ(readBytes(local("nocturo.rdy")), "0\r\n");
+    }
 
     if (screenshots) saveScreenshot(window, fs::path(shots) / "installer-finished.png");
     click(finish);
