@@ -53,9 +53,7 @@ std::string lastName(const std::string& folder) {
     return at == std::string::npos ? folder : folder.substr(at + 1);
 }
 
-bool isDriveRoot(const std::string& folder) {
-    return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':');
-}
+bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
 
 }  // namespace
 
@@ -94,9 +92,9 @@ bool TForm1::confirmInstallation() {
 }
 
 void TForm1::showProgressPage() {
-    for (ui::Control* control : std::initializer_list<ui::Control*>{
-             &AccountRadio, &Label1, &ServerList, &Label2, &Label3, &ConfigNameText, &Label4, &Label5, &UserNameText,
-             &Label6, &Label7, &PasswordTxt, &NextBtn, &CancelBtn, &ManualText}) {
+    for (ui::Control* control : std::initializer_list<ui::Control*>{&AccountRadio, &Label1, &ServerList, &Label2, &Label3,
+                                                                    &ConfigNameText, &Label4, &Label5, &UserNameText, &Label6,
+                                                                    &Label7, &PasswordTxt, &NextBtn, &CancelBtn, &ManualText}) {
         control->hide();
     }
     Panel2.show();
@@ -132,8 +130,8 @@ void TForm1::pauseAtPace(unsigned milliseconds) { application().pause(millisecon
 
 void TForm1::removeOldInstallation64() {
     std::string configDir;
-    common::ReadOpenVpnValue(services_.registry, RegistryView::Wide64, RegistryAccess::Read, false,
-                             common::ConfigDirValue, configDir);
+    common::ReadOpenVpnValue(services_.registry, RegistryView::Wide64, RegistryAccess::Read, false, common::ConfigDirValue,
+                             configDir);
     const std::string installDir = common::InstallDir(configDir);
     if (!installDir.empty() && services_.files.exists(installDir + "Uninstall.exe")) {
         const bool openVpnFolder = isOpenVpnFolder(installDir);
@@ -157,8 +155,8 @@ void TForm1::removeOldInstallation64() {
 
 void TForm1::removeOldInstallationDefault() {
     std::string configDir;
-    common::ReadOpenVpnValue(services_.registry, RegistryView::Default, RegistryAccess::All, false,
-                             common::ConfigDirValue, configDir);
+    common::ReadOpenVpnValue(services_.registry, RegistryView::Default, RegistryAccess::All, false, common::ConfigDirValue,
+                             configDir);
     const std::string installDir = common::InstallDir(configDir);
     // Looked at before the uninstaller runs: it may take the telling files with it.
     const bool openVpnFolder = !installDir.empty() && isOpenVpnFolder(installDir);

@@ -37,12 +37,12 @@ struct Old {
 struct Case {
     const char* title = "";
     std::vector<Old> old = {};
-    bool manual = false;              // no server list on any mirror: the typed address
+    bool manual = false;  // no server list on any mirror: the typed address
     std::string manualAddress = {};
     std::string templateText = Template;
-    bool nocturo = false;             // the answer to the Nocturo question
+    bool nocturo = false;  // the answer to the Nocturo question
     std::string expectedConfiguration = {};
-    bool earlierFiles = false;        // a ZELVO-1.ovpn and a ta.key in the configuration folder before
+    bool earlierFiles = false;  // a ZELVO-1.ovpn and a ta.key in the configuration folder before
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
@@ -179,22 +179,21 @@ const std::string Configured = "client\r\nproto udp\r\nremote 192.0.2.10 1194\r\
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Installation,
-    ::testing::Values(
-        Case{.title = "OldSixtyFourAndThirtyTwoBitInstallations",
-             .old = {{true, "C:\\OldVpn64\\OpenVPN"}, {false, "C:\\OldVpn32\\OpenVPN"}},
-             .expectedConfiguration = Configured},
-        Case{.title = "NoOldInstallationNocturoYes", .nocturo = true, .expectedConfiguration = Configured},
-        Case{.title = "ManualAddressWithATrailingBlankTemplateWithoutRemoteEarlierFiles",
-             .manual = true,
-             .manualAddress = "198.51.100.7 ",
-             .templateText = "client\r\nremote-cert-tls server\r\n",
-             .expectedConfiguration = "client\r\nremote-cert-tls server\r\n",
-             .earlierFiles = true},
-        Case{.title = "ManualAddressWithATrailingBlank",
-             .manual = true,
-             .manualAddress = "198.51.100.7 ",
-             .expectedConfiguration =
-                 "client\r\nproto udp\r\nremote 198.51.100.7  1194\r\nremote-cert-tls server\r\nverb 3\r\n"}),
+    ::testing::Values(Case{.title = "OldSixtyFourAndThirtyTwoBitInstallations",
+                           .old = {{true, "C:\\OldVpn64\\OpenVPN"}, {false, "C:\\OldVpn32\\OpenVPN"}},
+                           .expectedConfiguration = Configured},
+                      Case{.title = "NoOldInstallationNocturoYes", .nocturo = true, .expectedConfiguration = Configured},
+                      Case{.title = "ManualAddressWithATrailingBlankTemplateWithoutRemoteEarlierFiles",
+                           .manual = true,
+                           .manualAddress = "198.51.100.7 ",
+                           .templateText = "client\r\nremote-cert-tls server\r\n",
+                           .expectedConfiguration = "client\r\nremote-cert-tls server\r\n",
+                           .earlierFiles = true},
+                      Case{.title = "ManualAddressWithATrailingBlank",
+                           .manual = true,
+                           .manualAddress = "198.51.100.7 ",
+                           .expectedConfiguration =
+                               "client\r\nproto udp\r\nremote 198.51.100.7  1194\r\nremote-cert-tls server\r\nverb 3\r\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.title); });
 
 }  // namespace

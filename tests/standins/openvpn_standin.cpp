@@ -12,8 +12,8 @@
 
 namespace {
 
-const wchar_t* const ProgramFiles[] = {L"c_rehash",     L"libeay32.dll", L"liblzo2-2.dll",   L"libpkcs11-helper-1.dll",
-                                       L"ssleay32.dll", L"openssl.exe",  L"openvpn-gui.exe", L"openvpn.exe",
+const wchar_t* const ProgramFiles[] = {L"c_rehash",       L"libeay32.dll", L"liblzo2-2.dll",   L"libpkcs11-helper-1.dll",
+                                       L"ssleay32.dll",   L"openssl.exe",  L"openvpn-gui.exe", L"openvpn.exe",
                                        L"openvpnserv.exe"};
 const wchar_t* const OpenVpnKey = L"SOFTWARE\\OpenVPN";
 
@@ -72,10 +72,10 @@ void unregister(REGSAM view, const std::wstring& folder) {
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, OpenVpnKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
     wchar_t value[MAX_PATH] = {};
     DWORD size = sizeof(value) - sizeof(wchar_t);
-    const bool ours = RegQueryValueExW(key, L"config_dir", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
-                          ERROR_SUCCESS &&
-                      CompareStringOrdinal(value, static_cast<int>(folder.size()), folder.c_str(),
-                                           static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+    const bool ours =
+        RegQueryValueExW(key, L"config_dir", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+        CompareStringOrdinal(value, static_cast<int>(folder.size()), folder.c_str(), static_cast<int>(folder.size()), TRUE) ==
+            CSTR_EQUAL;
     RegCloseKey(key);
     if (ours) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, OpenVpnKey, view, 0);
 }
@@ -85,8 +85,8 @@ int uninstall() {
     const std::wstring folder = folderOf(self);
     unregister(KEY_WOW64_64KEY, folder);
     unregister(KEY_WOW64_32KEY, folder);
-    HANDLE log = CreateFileW(L"C:\\users\\Public\\standin-uninstall.log", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE log = CreateFileW(L"C:\\users\\Public\\standin-uninstall.log", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) return 1;
     const int needed = WideCharToMultiByte(CP_UTF8, 0, self.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string line(needed > 0 ? needed - 1 : 0, '\0');

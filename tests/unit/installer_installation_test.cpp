@@ -33,10 +33,9 @@ const std::string NotInstalled =
 const std::string NocturoNotChecked =
     "The files required for ZELVO Nocturo could not be verified, so they were not installed. "
     "OpenVPN is installed and ready without them.";
-const std::vector<std::string> Servers = {"London 1 = 192.0.2.10", "North London 1 = 192.0.2.11",
-                                          "Paris 2 = 192.0.2.20"};
-const std::vector<std::string> Template = {"client", "remote 192.0.2.1 1194", "remote-cert-tls server",
-                                           "remote 192.0.2.2 443", "verb 3"};
+const std::vector<std::string> Servers = {"London 1 = 192.0.2.10", "North London 1 = 192.0.2.11", "Paris 2 = 192.0.2.20"};
+const std::vector<std::string> Template = {"client", "remote 192.0.2.1 1194", "remote-cert-tls server", "remote 192.0.2.2 443",
+                                           "verb 3"};
 
 std::string question(bool wow64) {
     return std::string(wow64 ? "64-bit" : "32-bit") + " versions of OpenVPN will be uninstalled. Continue with installation?";
@@ -69,7 +68,8 @@ protected:
             names.push_back(prefix + std::string(name));
             fake.files.put(local(names.back()), "MZ obfuscating " + std::string(name));
         }
-        for (const std::string& name : names) digests.push_back({name, hashes.emplace_back(fakes::Sha256Hex(*fake.files.bytes(local(name))))});
+        for (const std::string& name : names)
+            digests.push_back({name, hashes.emplace_back(fakes::Sha256Hex(*fake.files.bytes(local(name))))});
         digests.push_back({"", ""});
         fake.files.putLines(local("sample.ovpn"), Template);
         fake.files.put(local("ta.key"), "tls key");
@@ -106,7 +106,8 @@ protected:
     void install(std::vector<bool> answers = {true, false}, bool manual = false, const std::string& manualAddress = "") {
         fake.setCurrentDirectory(Start);
         if (manual) {
-            for (std::size_t m = 0; m < 3; ++m) fake.internet.unreachable(std::string(common::DownloadMirrors[m]) + "serverlist/zelvoservers.txt");
+            for (std::size_t m = 0; m < 3; ++m)
+                fake.internet.unreachable(std::string(common::DownloadMirrors[m]) + "serverlist/zelvoservers.txt");
         } else {
             std::string list;
             for (const auto& line : Servers) list += line + "\r\n";
@@ -133,8 +134,8 @@ protected:
     }
 
     std::string shownSlide() const {
-        for (const ui::Image* slide : {&form->ShhImg, &form->ShoppingImg, &form->FreedomImg, &form->SecurityImg,
-                                       &form->CensorImg, &form->SkyImg, &form->TunnelImg}) {
+        for (const ui::Image* slide : {&form->ShhImg, &form->ShoppingImg, &form->FreedomImg, &form->SecurityImg, &form->CensorImg,
+                                       &form->SkyImg, &form->TunnelImg}) {
             if (slide->visible()) return slide->name();
         }
         return "";
@@ -191,17 +192,27 @@ TEST_F(Installation, TheBarAndTheSlidesFollowEachPath) {
     const OldInstallation old32{RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"};
     const OldInstallation oldOn32{RegistryView::Default, "C:\\Program Files\\OpenVPN\\"};
     const Case cases[] = {
-        {"32-bit, no old OpenVPN", false, {}, 59,
-         {"ShhImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
-        {"32-bit, old OpenVPN with uninstaller", false, {oldOn32}, 67,
+        {"32-bit, no old OpenVPN", false, {}, 59, {"ShhImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+        {"32-bit, old OpenVPN with uninstaller",
+         false,
+         {oldOn32},
+         67,
          {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
-        {"64-bit, old 64-bit and old 32-bit", true, {old64, old32}, 93,
-         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "ShoppingImg", "FreedomImg", "SecurityImg",
-          "CensorImg", "SkyImg", "TunnelImg"}},
-        {"64-bit, only an old 64-bit", true, {old64}, 85,
-         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg",
+        {"64-bit, old 64-bit and old 32-bit",
+         true,
+         {old64, old32},
+         93,
+         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "ShoppingImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg",
           "TunnelImg"}},
-        {"64-bit, no old OpenVPN", true, {}, 64,
+        {"64-bit, only an old 64-bit",
+         true,
+         {old64},
+         85,
+         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+        {"64-bit, no old OpenVPN",
+         true,
+         {},
+         64,
          {"ShhImg", "SecurityImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
     };
     for (const Case& c : cases) {
@@ -221,12 +232,13 @@ TEST_F(Installation, TheBarAndTheSlidesFollowEachPath) {
         EXPECT_FALSE(form->ProgressBar1.visible());
         EXPECT_TRUE(form->FinishBtn.visible());
         EXPECT_TRUE(form->Panel2.visible());
-        for (const ui::Control* gone : std::initializer_list<const ui::Control*>{
-                 &form->ServerList, &form->NextBtn, &form->CancelBtn, &form->ConfigNameText, &form->UserNameText,
-                 &form->PasswordTxt, &form->AccountRadio}) {
+        for (const ui::Control* gone :
+             std::initializer_list<const ui::Control*>{&form->ServerList, &form->NextBtn, &form->CancelBtn, &form->ConfigNameText,
+                                                       &form->UserNameText, &form->PasswordTxt, &form->AccountRadio}) {
             EXPECT_FALSE(gone->visible()) << gone->name();
         }
-        EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{{Confirm, question(c.wow64)}, {Confirm, NocturoQuestion}}));
+        EXPECT_EQ(fake.prompts.prompts,
+                  (std::vector<FakePrompts::Prompt>{{Confirm, question(c.wow64)}, {Confirm, NocturoQuestion}}));
         form->FinishBtn.click();
         EXPECT_TRUE(form->closed());
     }
@@ -242,9 +254,10 @@ TEST_F(Installation, SixtyFourBitPathRemovesBothOldInstallationsAndLeavesAReadyC
     EXPECT_FALSE(fake.files.has("C:\\Program Files (x86)\\OpenVPN\\config\\old.ovpn"));
     EXPECT_FALSE(fake.files.has("C:\\Program Files\\OpenVPN\\config\\old.ovpn"));
     using Deleted = std::pair<RegistryView, std::string>;
-    EXPECT_EQ(fake.registry.deleted,
-              (std::vector<Deleted>{{RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI"}, {RegistryView::Wide64, "\\SOFTWARE\\OpenVPN"},
-                                    {RegistryView::Default, "\\SOFTWARE\\OpenVPN-GUI"}, {RegistryView::Default, "\\SOFTWARE\\OpenVPN"}}));
+    EXPECT_EQ(fake.registry.deleted, (std::vector<Deleted>{{RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI"},
+                                                           {RegistryView::Wide64, "\\SOFTWARE\\OpenVPN"},
+                                                           {RegistryView::Default, "\\SOFTWARE\\OpenVPN-GUI"},
+                                                           {RegistryView::Default, "\\SOFTWARE\\OpenVPN"}}));
     EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, "\\SOFTWARE\\OpenVPN"));
     EXPECT_FALSE(fake.registry.hasKey(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\sub"));
     EXPECT_EQ(fake.registry.value(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI", "allow_password"), "0");
@@ -318,9 +331,16 @@ TEST_F(Installation, TheConfigurationFromTheTemplate) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"template without remote lines", {"client", "remote-random", "verb 3"}, false, "", {"client", "remote-random", "verb 3"}},
+        {"template without remote lines",
+         {"client", "remote-random", "verb 3"},
+         false,
+         "",
+         {"client", "remote-random", "verb 3"}},
         {"a bare remote word is a remote line", {"remote", "remotex 1"}, false, "", {"remote 192.0.2.11 1194", "remotex 1"}},
-        {"manual address with a trailing blank", Template, true, "198.51.100.7 ",
+        {"manual address with a trailing blank",
+         Template,
+         true,
+         "198.51.100.7 ",
          {"client", "remote 198.51.100.7  1194", "remote-cert-tls server", "remote 198.51.100.7  1194", "verb 3"}},
     };
     for (const Case& c : cases) {
@@ -394,7 +414,8 @@ TEST_F(Installation, WithoutANewInstallationNothingIsWritten) {
         bool installerStarted;
     };
     const Case cases[] = {
-        {"the installer fails", [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::Ends; }; }, true},
+        {"the installer fails", [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::Ends; }; },
+         true},
         {"the installer cannot start",
          [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::FailsToStart; }; }, true},
         {"the installer was changed after start-up",
