@@ -18,8 +18,16 @@ namespace installer {
 class TForm1 : public ui::Form {
 public:
     // `digests`: the SHA-256 of every file the installer fetches that the settings vouch for.
+    // `pacePercent`: the pauses of the progress page as a percentage of the product's pace.
     TForm1(ui::Application& application, platform::Services& services,
-           std::span<const settings::Digest> digests = settings::Digests);
+           std::span<const settings::Digest> digests = settings::Digests, unsigned pacePercent = SettingsPace());
+
+    // The pace the settings give (InstallerPace).
+    static constexpr unsigned SettingsPace() {
+        unsigned value = 0;
+        for (char c : settings::InstallerPace) value = value * 10 + static_cast<unsigned>(c - '0');
+        return value;
+    }
 
     ui::Image Image1{*this, "Image1"};
     ui::Label Label8{*this, "Label8"};
@@ -129,6 +137,7 @@ private:
 
     platform::Services& services_;
     std::span<const settings::Digest> digests_;
+    unsigned pacePercent_;
     // Start-up state: the mirror in use (an index into the download mirrors) and what is missing.
     std::size_t currentMirror_ = 0;
     bool supportFilesMissing_ = false;

@@ -28,12 +28,7 @@ const std::string GuiShortcut = "C:\\Users\\Public\\Desktop\\OpenVPN GUI.lnk";
 constexpr unsigned StepPause = 1000;
 constexpr unsigned FillPause = 300;
 
-constexpr unsigned PacePercent() {
-    unsigned value = 0;
-    for (char c : settings::InstallerPace) value = value * 10 + static_cast<unsigned>(c - '0');
-    return value;
-}
-static_assert(PacePercent() >= 1 && PacePercent() <= 100, "InstallerPace must be a percentage from 1 to 100");
+static_assert(TForm1::SettingsPace() >= 1 && TForm1::SettingsPace() <= 100, "InstallerPace must be a percentage from 1 to 100");
 
 const std::string NotInstalledMessage =
     "OpenVPN could not be installed, so the installation cannot go on. Nothing has been configured. "
@@ -123,7 +118,7 @@ void TForm1::MoveProgressBar() {
     }
 }
 
-void TForm1::pauseAtPace(unsigned milliseconds) { application().pause(milliseconds * PacePercent() / 100); }
+void TForm1::pauseAtPace(unsigned milliseconds) { application().pause(milliseconds * pacePercent_ / 100); }
 
 // ---------------------------------------------------------------------------------------------
 // Older installations: the 64-bit view's, then the default view's.

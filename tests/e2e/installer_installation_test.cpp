@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@ const fs::path Desktop = "C:\\users\\Public\\Desktop";
 const fs::path UninstallLog = "C:\\users\\Public\\standin-uninstall.log";
 const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
 const std::string GuiKey = "SOFTWARE\\OpenVPN-GUI";
+
+fs::path config(const std::string& name) { return NewInstall / "config" / name; }
 
 // An older OpenVPN as the prefix holds it: its folder, registered in one view, with the stand-in
 // as its uninstaller.
@@ -94,7 +97,6 @@ protected:
         setRegistryString(old.wide64, GuiKey + "\\old", "x", "1");
     }
     fs::path local(const std::string& name) const { return folder.path() / name; }
-    fs::path config(const std::string& name) const { return NewInstall / "config" / name; }
 
     TempFolder folder;
     std::vector<std::unique_ptr<testsupport::HttpServer>> mirrors;
@@ -173,6 +175,70 @@ TEST_P(Installation, FromNextToFinish) {
     if (screenshots) saveScreenshot(window, fs::path(shots) / "installer-finished.png");
     click(finish);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// At the product's own pace, a machine without OpenVPN: the bar takes 64 one-second steps and 37
+// steps of the final fill, and the window answers messages all along (never "Not Responding").
+TEST(InstallationAtProductPace, TakesItsTimeAndTheWindowKeepsAnswering) {
+    TempFolder folder;
+    for (const char* name : ObfuscationNames) {
+        const std::string prefixed = std::string("ob64-") + name;
+        writeBytes(folder.path() / prefixed, readBytes(fixture("nocturo/" + prefixed)));
+    }
+    writeBytes(folder.path() / "OpenVPN64.exe", readBytes(fixture("installer/OpenVPN64.exe")));
+    writeBytes(folder.path() / "sample.ovpn", Template);
+    writeBytes(folder.path() / "ta.key", "tls key\r\n");
+    writeBytes(folder.path() / "zelvo-ca.crt", "certificate\r\n");
+    testsupport::HttpServer mirror(47801);
+    mirror.serve("/serverlist/zelvoservers.txt", ServerListText);
+    for (bool wide : {true, false}) {
+        deleteRegistryTree(wide, OpenVpnKey);
+        deleteRegistryTree(wide, GuiKey);
+    }
+    std::error_code ignored;
+    fs::remove_all(NewInstall, ignored);
+
+    Program program(programPath("installer_at_product_pace.exe"), folder.path());
+    HWND window = program.waitForWindow(Caption, 60s);
+    ASSERT_NE(window, nullptr);
+    chooseComboItem(findControl(window, "ServerList"), 0);
+    setText(findControl(window, "UserNameText"), "zelvo12345");
+    setText(findControl(window, "PasswordTxt"), "secret");
+    click(findControl(window, "NextBtn"));
+    EXPECT_EQ(answerNextBox(program, IDYES), Confirmation);
+    const auto started = std::chrono::steady_clock::now();
+    HWND bar = findControl(window, "ProgressBar1");
+    int answered = 0;
+    int lastPosition = -1;
+    bool moving = true;
+    while (!program.waitForMessageBox(0ms)) {
+        DWORD_PTR result = 0;
+        answered += SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
+        const int position = progressPosition(bar);
+        moving = moving && position >= lastPosition;
+        lastPosition = position;
+        if (std::chrono::steady_clock::now() - started > 150s) break;
+        Sleep(1000);
+    }
+    const auto untilQuestion = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(answerNextBox(program, IDNO), NocturoQuestion);
+    HWND finish = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 30s));
+    const auto total = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(untilQuestion, 62s) << "64 steps of a second before the question";
+    EXPECT_LE(untilQuestion, 100s);
+    EXPECT_GE(total - untilQuestion, 10s) << "37 steps of 300 ms in the final fill";
+    EXPECT_TRUE(moving);
+    EXPECT_GE(answered, 55) << "the window answered while it waited";
+    EXPECT_EQ(readBytes(config("ZELVO-1.ovpn")).substr(0, 6), "client");
+    click(finish);
+    EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+    fs::remove_all(NewInstall, ignored);
+    fs::remove(Desktop / "Start ZELVO.lnk", ignored);
+    for (bool wide : {true, false}) {
+        deleteRegistryTree(wide, OpenVpnKey);
+        deleteRegistryTree(wide, GuiKey);
+    }
 }
 
 const std::string Configured = "client\r\nproto udp\r\nremote 192.0.2.10 1194\r\nremote-cert-tls server\r\nverb 3\r\n";
