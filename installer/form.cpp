@@ -47,8 +47,9 @@ void designEdit(ui::Edit& edit, int left, int top) {
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& application, platform::Services& services, std::span<const settings::Digest> digests)
-    : ui::Form(application), services_(services), digests_(digests) {
+TForm1::TForm1(ui::Application& application, platform::Services& services, std::span<const settings::Digest> digests,
+               unsigned pacePercent)
+    : ui::Form(application), services_(services), digests_(digests), pacePercent_(pacePercent) {
     designWindow();
     designProgressPage();
     onCreate = [this] { FormCreate(); };
@@ -146,6 +147,7 @@ void TForm1::designProgressPage() {
     FinishBtn.setBounds(396, 225, 75, 25);
     FinishBtn.setCaption("Finish");
     FinishBtn.hide();
+    FinishBtn.onClick = [this] { FinishBtnClick(); };
 }
 
 // ---------------------------------------------------------------------------------------------

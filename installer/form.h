@@ -20,8 +20,16 @@ namespace installer {
 class TForm1 : public ui::Form {
 public:
     // `digests`: the SHA-256 of every file the installer fetches that the settings vouch for.
+    // `pacePercent`: the pauses of the progress page as a percentage of the product's pace.
     TForm1(ui::Application& application, platform::Services& services,
-           std::span<const settings::Digest> digests = settings::Digests);
+           std::span<const settings::Digest> digests = settings::Digests, unsigned pacePercent = SettingsPace());
+
+    // The pace the settings give (InstallerPace).
+    static constexpr unsigned SettingsPace() {
+        unsigned value = 0;
+        for (char c : settings::InstallerPace) value = value * 10 + static_cast<unsigned>(c - '0');
+        return value;
+    }
 
     ui::Image Image1{*this, "Image1"};
     ui::Label Label8{*this, "Label8"};
@@ -69,10 +77,19 @@ public:
 
     // The second stage of the Next click, once the details have passed every check.
     void RunInstallation();
+    // Advances ProgressBar1 by Steps + 1 steps, one a second at the product's pace.
+    void MoveProgressBar();
+    void FinishBtnClick();
 
     std::string StartFolder;
     // The lines of the server list, as read.
     std::vector<std::string> ServerLines;
+    // Set by the installation before each MoveProgressBar.
+    int Steps = 0;
+    // OpenVPN's configuration folder once the new OpenVPN is installed, and the address that goes
+    // into the configuration.
+    std::string ConfigDir;
+    std::string ServerAddr;
 
 private:
     // A file start-up provides in StartFolder, and its path below a mirror.
@@ -104,12 +121,35 @@ private:
     bool detailsPresent();
     bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
 
+    // The installation (installation.cpp).
+    bool confirmInstallation();
+    void showProgressPage();
+    void showSlide(ui::Image& slide);
+    void advance(int steps);
+    void pauseAtPace(unsigned milliseconds);
+    void removeOldInstallation64();
+    void removeOldInstallationDefault();
+    bool isOpenVpnFolder(const std::string& folder);
+    void runAndWait(const std::string& program);
+    void installOpenVpn();
+    void writeGuiOptions();
+    void writeGuiOption(const std::string& name);
+    bool readNewConfigDir();
+    void writeConfigurationFiles();
+    void buildConfiguration();
+    void renameShortcut();
+    void offerNocturo();
+    void fillProgressBar();
+
     platform::Services& services_;
     std::span<const settings::Digest> digests_;
+    unsigned pacePercent_;
     // Start-up state: the mirror in use (an index into the download mirrors) and what is missing.
     std::size_t currentMirror_ = 0;
     bool supportFilesMissing_ = false;
     bool installerOutdated_ = true;
+    bool manualEntry_ = false;
+    ui::Image* shownSlide_ = nullptr;
 };
 
 }  // namespace installer

@@ -1,9 +1,290 @@
+#include <initializer_list>
+#include <memory>
+
+#include "common/authenticity.h"
+#include "common/config_files.h"
+#include "common/config_lines.h"
+#include "common/nocturo.h"
+#include "common/openvpn.h"
+#include "common/server_list.h"
+#include "common/text.h"
 #include "installer/form.h"
+#include "platform/errors.h"
 
 namespace installer {
 
+namespace {
+
+using platform::RegistryAccess;
+using platform::RegistryView;
+
+const std::string GuiKey = "\\SOFTWARE\\OpenVPN-GUI\\";
+const std::string OldGuiKey = "\\SOFTWARE\\OpenVPN-GUI";
+const std::string OldOpenVpnKey = "\\SOFTWARE\\OpenVPN";
+const std::string StartShortcut = "C:\\Users\\Public\\Desktop\\Start ZELVO.lnk";
+const std::string GuiShortcut = "C:\\Users\\Public\\Desktop\\OpenVPN GUI.lnk";
+
+// The product's pace: one step of the bar a second, the final fill three steps a second.
+constexpr unsigned StepPause = 1000;
+constexpr unsigned FillPause = 300;
+
+static_assert(TForm1::SettingsPace() >= 1 && TForm1::SettingsPace() <= 100, "InstallerPace must be a percentage from 1 to 100");
+
+const std::string NotInstalledMessage =
+    "OpenVPN could not be installed, so the installation cannot go on. Nothing has been configured. "
+    "Please close this window, start the installer again, or open a Support Ticket with ZELVO.";
+const std::string NocturoNotCheckedMessage =
+    "The files required for ZELVO Nocturo could not be verified, so they were not installed. "
+    "OpenVPN is installed and ready without them.";
+
+std::string withoutClosingBackslash(std::string folder) {
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+// The last part of a folder's path.
+std::string lastName(const std::string& folder) {
+    const auto at = folder.find_last_of('\\');
+    return at == std::string::npos ? folder : folder.substr(at + 1);
+}
+
+bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
+
+}  // namespace
+
 // The installation sequence: the second stage of a Next click whose details passed every check.
-// Nothing on the machine has been changed before it starts.
-void TForm1::RunInstallation() {}
+// Nothing on the machine has been changed before it starts. The window keeps painting through
+// every pause and wait; closing it ends them early, and the remaining steps still run.
+void TForm1::RunInstallation() {
+    if (!confirmInstallation()) {
+        close();
+        return;
+    }
+    // The mode shows in the details page, which the progress page hides.
+    manualEntry_ = ManualText.visible();
+    showProgressPage();
+    if (services_.files.exists(StartShortcut)) services_.files.remove(StartShortcut);
+    advance(2);
+    if (services_.system.isWow64()) removeOldInstallation64();
+    removeOldInstallationDefault();
+    installOpenVpn();
+    writeGuiOptions();
+    if (!readNewConfigDir()) {
+        services_.prompts.info(NotInstalledMessage);
+        return;
+    }
+    advance(4);
+    writeConfigurationFiles();
+    advance(4);
+    renameShortcut();
+    offerNocturo();
+    fillProgressBar();
+}
+
+bool TForm1::confirmInstallation() {
+    const std::string width = services_.system.isWow64() ? "64-bit" : "32-bit";
+    return services_.prompts.confirm(width + " versions of OpenVPN will be uninstalled. Continue with installation?");
+}
+
+void TForm1::showProgressPage() {
+    for (ui::Control* control : std::initializer_list<ui::Control*>{&AccountRadio, &Label1, &ServerList, &Label2, &Label3,
+                                                                    &ConfigNameText, &Label4, &Label5, &UserNameText, &Label6,
+                                                                    &Label7, &PasswordTxt, &NextBtn, &CancelBtn, &ManualText}) {
+        control->hide();
+    }
+    Panel2.show();
+    showSlide(ShhImg);
+    ProgressBar1.setRange(0, 100);
+    ProgressBar1.setPosition(0);
+}
+
+void TForm1::showSlide(ui::Image& slide) {
+    if (shownSlide_ != nullptr) shownSlide_->hide();
+    slide.show();
+    slide.bringToFront();
+    slide.repaint();
+    shownSlide_ = &slide;
+}
+
+void TForm1::advance(int steps) {
+    Steps = steps;
+    MoveProgressBar();
+}
+
+void TForm1::MoveProgressBar() {
+    for (int round = 0; round <= Steps; ++round) {
+        pauseAtPace(StepPause);
+        ProgressBar1.stepIt();
+    }
+}
+
+void TForm1::pauseAtPace(unsigned milliseconds) { application().pause(milliseconds * pacePercent_ / 100); }
+
+// ---------------------------------------------------------------------------------------------
+// Older installations: the 64-bit view's, then the default view's.
+
+void TForm1::removeOldInstallation64() {
+    std::string configDir;
+    common::ReadOpenVpnValue(services_.registry, RegistryView::Wide64, RegistryAccess::Read, false, common::ConfigDirValue,
+                             configDir);
+    const std::string installDir = common::InstallDir(configDir);
+    if (!installDir.empty() && services_.files.exists(installDir + "Uninstall.exe")) {
+        const bool openVpnFolder = isOpenVpnFolder(installDir);
+        if (openVpnFolder) runAndWait(installDir + "Uninstall.exe");
+        showSlide(ShoppingImg);
+        advance(7);
+        if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
+        showSlide(FreedomImg);
+        advance(7);
+        if (services_.registry.openKey(RegistryView::Wide64, OldGuiKey, RegistryAccess::Read, false)) {
+            services_.registry.deleteKey(RegistryView::Wide64, OldGuiKey);
+        }
+        advance(4);
+    }
+    if (services_.registry.openKey(RegistryView::Wide64, OldOpenVpnKey, RegistryAccess::Read, false)) {
+        services_.registry.deleteKey(RegistryView::Wide64, OldOpenVpnKey);
+    }
+    showSlide(SecurityImg);
+    advance(4);
+}
+
+void TForm1::removeOldInstallationDefault() {
+    std::string configDir;
+    common::ReadOpenVpnValue(services_.registry, RegistryView::Default, RegistryAccess::All, false, common::ConfigDirValue,
+                             configDir);
+    const std::string installDir = common::InstallDir(configDir);
+    // Looked at before the uninstaller runs: it may take the telling files with it.
+    const bool openVpnFolder = !installDir.empty() && isOpenVpnFolder(installDir);
+    if (!installDir.empty() && services_.files.exists(installDir + "Uninstall.exe")) {
+        if (openVpnFolder) runAndWait(installDir + "Uninstall.exe");
+        showSlide(ShoppingImg);
+        advance(7);
+    }
+    if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
+    showSlide(FreedomImg);
+    advance(7);
+    if (services_.registry.openKey(RegistryView::Default, OldGuiKey, RegistryAccess::All, false)) {
+        services_.registry.deleteKey(RegistryView::Default, OldGuiKey);
+    }
+    advance(4);
+    if (services_.registry.openKey(RegistryView::Default, OldOpenVpnKey, RegistryAccess::All, false)) {
+        services_.registry.deleteKey(RegistryView::Default, OldOpenVpnKey);
+    }
+    showSlide(SecurityImg);
+    advance(4);
+}
+
+// The folder comes from a registry value and is deleted with administrator rights and no recycle
+// bin: only an OpenVPN installation goes, never a drive, the Windows folder, a Program Files
+// folder, a profile or another shell folder itself.
+bool TForm1::isOpenVpnFolder(const std::string& folder) {
+    const std::string path = withoutClosingBackslash(folder);
+    if (isDriveRoot(path)) return false;
+    for (const std::string& kept : services_.system.protectedFolders()) {
+        if (common::EqualsIgnoringAsciiCase(path, withoutClosingBackslash(kept))) return false;
+    }
+    return services_.files.exists(path + "\\bin\\openvpn.exe") || services_.files.exists(path + "\\Uninstall.exe") ||
+           common::Contains(services_.system.upper(lastName(path)), "OPENVPN");
+}
+
+// A program that cannot be started is passed over, and its outcome is not looked at.
+void TForm1::runAndWait(const std::string& program) {
+    std::unique_ptr<platform::Process> process = services_.shell.start(program, " /S", platform::ShowMode::Normal);
+    if (!process) {
+        services_.system.trace("Could not start " + program);
+        return;
+    }
+    application().waitFor(*process);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The new installation.
+
+// Anyone can write to the start folder: the installer is checked again right before it runs.
+void TForm1::installOpenVpn() {
+    const std::string name = installerName();
+    const std::string path = localPath(name);
+    if (common::IsAuthentic(services_, path, name, digests_)) {
+        runAndWait(path);
+    } else {
+        services_.system.trace("Not started, it failed its check: " + path);
+    }
+    showSlide(CensorImg);
+    advance(9);
+}
+
+void TForm1::writeGuiOptions() {
+    writeGuiOption("allow_password");
+    advance(8);
+    writeGuiOption("allow_proxy");
+    showSlide(SkyImg);
+    advance(8);
+}
+
+void TForm1::writeGuiOption(const std::string& name) {
+    const bool wow64 = services_.system.isWow64();
+    auto key = services_.registry.openKey(wow64 ? RegistryView::Wide64 : RegistryView::Default, GuiKey,
+                                          wow64 ? RegistryAccess::Write : RegistryAccess::All, true);
+    if (!key) throw platform::RegistryError("Could not open or create HKEY_LOCAL_MACHINE" + GuiKey, 5);
+    key->writeString(name, "0");
+}
+
+// Without config_dir OpenVPN did not install: no file is written at a path made of the key's text.
+bool TForm1::readNewConfigDir() {
+    ConfigDir = std::string(common::OpenVpnKey);
+    return services_.system.isWow64()
+               ? common::ReadConfigDirIn(services_.registry, RegistryView::Wide64, RegistryAccess::Read, ConfigDir)
+               : common::ReadConfigDirIn(services_.registry, RegistryView::Default, RegistryAccess::All, ConfigDir);
+}
+
+void TForm1::writeConfigurationFiles() {
+    for (const char* name : {"zelvo-ca.crt", "ta.key", "sample.ovpn"}) {
+        services_.files.copy(localPath(name), common::ConfigPath(ConfigDir, name));
+    }
+    common::WriteCredentialsFile(services_.files, ConfigDir, UserNameText.text(), PasswordTxt.text());
+    ServerAddr = manualEntry_ ? ManualText.text() : common::LookupAddress(ServerLines, ServerList.text());
+    buildConfiguration();
+}
+
+// The template with every remote line pointing at the chosen server, under the configuration's
+// name. The configuration is written whole in place of an earlier one of that name before the
+// template goes, so a failure never leaves neither.
+void TForm1::buildConfiguration() {
+    const std::string templatePath = common::ConfigPath(ConfigDir, "sample.ovpn");
+    std::vector<std::string> lines = services_.files.readLines(templatePath);
+    for (std::string& line : lines) {
+        if (common::IsRemoteLine(line)) line = "remote " + ServerAddr + " 1194";
+    }
+    services_.files.writeLines(common::ConfigPath(ConfigDir, ConfigNameText.text() + ".ovpn"), lines);
+    services_.files.remove(templatePath);
+}
+
+void TForm1::renameShortcut() {
+    showSlide(TunnelImg);
+    if (services_.files.exists(GuiShortcut)) services_.files.rename(GuiShortcut, StartShortcut);
+}
+
+void TForm1::offerNocturo() {
+    if (services_.prompts.confirm("Do you wish to install the files required for ZELVO Nocturo?")) {
+        if (common::ActivateNocturo(services_, StartFolder, common::BinDir(ConfigDir), digests_)) return;
+        services_.prompts.info(NocturoNotCheckedMessage);
+    }
+    // Declined, or the files failed their check: the new OpenVPN runs without them, and a marker
+    // from an earlier run must not say otherwise.
+    const std::string marker = localPath(std::string(common::NocturoMarker));
+    if (services_.files.exists(marker)) services_.files.remove(marker);
+}
+
+// The rest of the bar at a faster pace, then the Finish button in its place.
+void TForm1::fillProgressBar() {
+    for (int value = ProgressBar1.position(); value <= ProgressBar1.max(); ++value) {
+        pauseAtPace(FillPause);
+        ProgressBar1.stepIt();
+    }
+    ProgressBar1.hide();
+    FinishBtn.show();
+}
+
+void TForm1::FinishBtnClick() { close(); }
 
 }  // namespace installer

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,10 @@ public:
     // One line for whoever watches the program's debug output: the trace of failures that the
     // tools do not show (a failed download or check), so that they can be diagnosed.
     virtual void trace(const std::string& line) = 0;
+    // The folders that must never be deleted whole, full paths without a closing backslash: the
+    // Windows and system folders, the Program Files folders, every known shell folder of this user
+    // and of all users, the profiles folder and each user profile in it.
+    virtual std::vector<std::string> protectedFolders() = 0;
 };
 
 }  // namespace platform

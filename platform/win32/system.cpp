@@ -5,6 +5,7 @@
 #include "platform/win32/text.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 namespace platform::win32 {
 
@@ -81,6 +82,99 @@ std::string Win32System::upper(const std::string& text) {
     std::wstring wide = toWide(text);
     CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
     return toUtf8(wide);
+}
+
+namespace {
+
+std::string withoutClosingBackslash(std::wstring folder) {
+    while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+    return toUtf8(folder);
+}
+
+std::wstring environmentFolder(const wchar_t* name) {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(name, buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+std::wstring parentOf(const std::wstring& folder) {
+    const auto at = folder.find_last_of(L'\\');
+    return at == std::wstring::npos ? std::wstring() : folder.substr(0, at);
+}
+
+}  // namespace
+
+std::vector<std::string> Win32System::protectedFolders() {
+    static const int shellFolders[] = {
+        CSIDL_WINDOWS,
+        CSIDL_SYSTEM,
+        CSIDL_SYSTEMX86,
+        CSIDL_PROGRAM_FILES,
+        CSIDL_PROGRAM_FILESX86,
+        CSIDL_PROGRAM_FILES_COMMON,
+        CSIDL_PROGRAM_FILES_COMMONX86,
+        CSIDL_PROFILE,
+        CSIDL_PERSONAL,
+        CSIDL_DESKTOPDIRECTORY,
+        CSIDL_APPDATA,
+        CSIDL_LOCAL_APPDATA,
+        CSIDL_MYMUSIC,
+        CSIDL_MYPICTURES,
+        CSIDL_MYVIDEO,
+        CSIDL_PROGRAMS,
+        CSIDL_STARTMENU,
+        CSIDL_STARTUP,
+        CSIDL_TEMPLATES,
+        CSIDL_FAVORITES,
+        CSIDL_FONTS,
+        CSIDL_COMMON_APPDATA,
+        CSIDL_COMMON_DOCUMENTS,
+        CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_COMMON_PROGRAMS,
+        CSIDL_COMMON_STARTMENU,
+        CSIDL_COMMON_STARTUP,
+        CSIDL_COMMON_TEMPLATES,
+        CSIDL_COMMON_MUSIC,
+        CSIDL_COMMON_PICTURES,
+        CSIDL_COMMON_VIDEO,
+        CSIDL_INTERNET_CACHE,
+    };
+    std::vector<std::wstring> folders;
+    for (int id : shellFolders) {
+        wchar_t path[MAX_PATH];
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) folders.emplace_back(path);
+    }
+    // A 32-bit program is shown the 32-bit Program Files under both names.
+    for (const wchar_t* name : {L"ProgramW6432", L"CommonProgramW6432", L"ProgramData", L"PUBLIC"}) {
+        std::wstring folder = environmentFolder(name);
+        if (!folder.empty()) folders.push_back(folder);
+    }
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD tempLength = GetTempPathW(MAX_PATH + 1, temp);
+    if (tempLength > 0 && tempLength <= MAX_PATH) folders.emplace_back(temp, tempLength);
+
+    // The profiles folder is the parent of this user's profile; every folder in it is a profile.
+    wchar_t profile[MAX_PATH];
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile))) {
+        const std::wstring profiles = parentOf(profile);
+        if (!profiles.empty()) {
+            folders.push_back(profiles);
+            WIN32_FIND_DATAW entry;
+            HANDLE search = FindFirstFileW((profiles + L"\\*").c_str(), &entry);
+            if (search != INVALID_HANDLE_VALUE) {
+                do {
+                    const std::wstring name = entry.cFileName;
+                    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
+                        folders.push_back(profiles + L"\\" + name);
+                    }
+                } while (FindNextFileW(search, &entry));
+                FindClose(search);
+            }
+        }
+    }
+    std::vector<std::string> result;
+    for (const std::wstring& folder : folders) result.push_back(withoutClosingBackslash(folder));
+    return result;
 }
 
 }  // namespace platform::win32

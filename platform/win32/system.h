@@ -13,6 +13,7 @@ public:
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
     void trace(const std::string& line) override;
+    std::vector<std::string> protectedFolders() override;
 };
 
 }  // namespace platform::win32

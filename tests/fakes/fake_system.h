@@ -16,6 +16,9 @@ public:
     std::string systemDir = "C:\\Windows\\system32";
     std::vector<unsigned> sleeps;
     std::vector<std::string> traces;  // every trace line, in order
+    std::vector<std::string> protectedList = {"C:\\Windows", "C:\\Program Files", "C:\\Program Files (x86)",
+                                              "C:\\Users", "C:\\Users\\Public", "C:\\Users\\Public\\Documents",
+                                              "C:\\Users\\ann"};
 
     bool isWow64() override { return wow64; }
     std::string currentDirectory() override { return currentDir; }
@@ -25,6 +28,7 @@ public:
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
     void trace(const std::string& line) override { traces.push_back(line); }
+    std::vector<std::string> protectedFolders() override { return protectedList; }
 };
 
 }  // namespace fakes

@@ -431,6 +431,8 @@ const std::string Shared =
     "The username that you entered is normally associated with a Shared Dynamic IP. Go back and change it?";
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username. Go back and change?";
+// Every check passed: the installation's own confirmation comes next, and No ends the program.
+const std::string Install64 = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
 const std::string NotAFileName =
     "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | and do not use a "
     "name Windows reserves, such as CON or NUL.";
@@ -464,7 +466,8 @@ TEST_P(InstallerNext, ChecksAndCleansTheDetails) {
     EXPECT_EQ(form->ConfigNameText.text(), c.configAfter);
     EXPECT_EQ(form->UserNameText.text(), c.userAfter);
     EXPECT_EQ(form->PasswordTxt.text(), c.passwordAfter);
-    EXPECT_FALSE(form->closed());
+    const bool reachedInstallation = !c.boxes.empty() && c.boxes.back().text == Install64;
+    EXPECT_EQ(form->closed(), reachedInstallation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -536,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
                                " Shuk12 ",
                                "pa ss word",
                                {},
-                               {},
+                               {{Confirm, Install64}},
                                "",
                                "myhomevpn",
                                "SHUK12",
@@ -572,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "ded123",
                                "pw",
                                {false},
-                               {{Confirm, Dedicated}},
+                               {{Confirm, Dedicated}, {Confirm, Install64}},
                                "",
                                "ZELVO-1",
                                "ded123",
@@ -608,7 +611,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "ukus@X",
                                "pw",
                                {false},
-                               {{Confirm, Email}},
+                               {{Confirm, Email}, {Confirm, Install64}},
                                "",
                                "ZELVO-1",
                                "UKUS@X",

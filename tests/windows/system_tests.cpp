@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,38 @@ TEST(SystemDllTest, IgnoresDllBesideTheProgram) {
     HMODULE planted = LoadLibraryW(L"planted.dll");
     ASSERT_NE(planted, nullptr) << "the planted DLL is loadable, so the refusal above is the search order's";
     FreeLibrary(planted);
+}
+
+}  // namespace
+
+namespace {
+
+// The folders no program may delete whole: with the Windows folder, Program Files, this user's
+// profile and documents, without a closing backslash; an installation folder is not one of them.
+TEST(SystemTest, ProtectedFoldersNameTheSystemsOwn) {
+    platform::win32::Win32System system;
+    const std::vector<std::string> folders = system.protectedFolders();
+    auto has = [&](const std::wstring& folder) {
+        const std::string wanted = toUtf8(folder);
+        for (const std::string& f : folders) {
+            if (CompareStringOrdinal(toWide(f).c_str(), -1, toWide(wanted).c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+        }
+        return false;
+    };
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    EXPECT_TRUE(has(windows));
+    wchar_t programFiles[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
+    EXPECT_TRUE(has(programFiles));
+    wchar_t profile[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+    EXPECT_TRUE(has(profile));
+    EXPECT_FALSE(has(std::wstring(programFiles) + L"\\OpenVPN"));
+    for (const std::string& f : folders) {
+        EXPECT_FALSE(f.empty());
+        EXPECT_TRUE(f.size() <= 3 || f.back() != '\\') << f;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/nocturo.h"
+#include "common/server_list.h"
+#include "installer/form.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/fakes/sha256.h"
+
+namespace {
+
+using fakes::FakePrompts;
+using fakes::FakeShell;
+using platform::RegistryView;
+constexpr auto Info = FakePrompts::Kind::Info;
+constexpr auto Confirm = FakePrompts::Kind::Confirm;
+constexpr auto Error = FakePrompts::Kind::Error;
+
+const std::string Start = "C:\\Start";
+const std::string NewInstall = "C:\\Program Files\\OpenVPN\\";
+const std::string NewConfig = "C:\\Program Files\\OpenVPN\\config";
+const std::string StartShortcut = "C:\\Users\\Public\\Desktop\\Start ZELVO.lnk";
+const std::string GuiShortcut = "C:\\Users\\Public\\Desktop\\OpenVPN GUI.lnk";
+const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
+const std::string NotInstalled =
+    "OpenVPN could not be installed, so the installation cannot go on. Nothing has been configured. "
+    "Please close this window, start the installer again, or open a Support Ticket with ZELVO.";
+const std::string NocturoNotChecked =
+    "The files required for ZELVO Nocturo could not be verified, so they were not installed. "
+    "OpenVPN is installed and ready without them.";
+const std::vector<std::string> Servers = {"London 1 = 192.0.2.10", "North London 1 = 192.0.2.11", "Paris 2 = 192.0.2.20"};
+const std::vector<std::string> Template = {"client", "remote 192.0.2.1 1194", "remote-cert-tls server", "remote 192.0.2.2 443",
+                                           "verb 3"};
+
+std::string question(bool wow64) {
+    return std::string(wow64 ? "64-bit" : "32-bit") + " versions of OpenVPN will be uninstalled. Continue with installation?";
+}
+
+// An older OpenVPN as the registry and the disk hold it.
+struct OldInstallation {
+    RegistryView view;
+    std::string installDir;  // with its closing backslash
+    bool uninstaller = true;
+    bool openVpnFiles = true;
+};
+
+// The installer on the details page of a PC with fakes, its files in place; the stand-in
+// OpenVPN installer of the shell registers a new installation as the real one does.
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override { setWidth(true); }
+
+    void setWidth(bool wow64) {
+        fake.system.wow64 = wow64;
+        installer = wow64 ? "OpenVPN64.exe" : "OpenVPN32.exe";
+        const std::string prefix(common::NocturoPrefix(wow64));
+        names.clear();
+        digests.clear();
+        // Of the exact size start-up expects, so it fetches nothing.
+        fake.files.put(local(installer), std::string(wow64 ? 1811264 : 1712392, 'i'));
+        names.push_back(installer);
+        for (std::string_view name : common::NocturoFileNames) {
+            names.push_back(prefix + std::string(name));
+            fake.files.put(local(names.back()), "MZ obfuscating " + std::string(name));
+        }
+        for (const std::string& name : names)
+            digests.push_back({name, hashes.emplace_back(fakes::Sha256Hex(*fake.files.bytes(local(name))))});
+        digests.push_back({"", ""});
+        fake.files.putLines(local("sample.ovpn"), Template);
+        fake.files.put(local("ta.key"), "tls key");
+        fake.files.put(local("zelvo-ca.crt"), "certificate");
+        fake.shell.onRun = [this](const FakeShell::Run& run) {
+            if (run.program == local(installer)) installNewOpenVpn();
+            return FakeShell::Outcome::Ends;
+        };
+    }
+
+    void installNewOpenVpn() {
+        const RegistryView view = fake.system.wow64 ? RegistryView::Wide64 : RegistryView::Default;
+        fake.registry.setValue(view, "\\SOFTWARE\\OpenVPN", "config_dir", NewConfig);
+        fake.files.addFolder(NewConfig);
+        for (std::string_view name : common::NocturoFileNames) fake.files.put(NewInstall + "bin\\" + std::string(name), "stock");
+        fake.files.put(NewInstall + "Uninstall.exe", "MZ");
+        fake.files.put(GuiShortcut, "link");
+    }
+
+    void addOld(const OldInstallation& old) {
+        fake.registry.setValue(old.view, "\\SOFTWARE\\OpenVPN", "config_dir", old.installDir + "config");
+        fake.registry.setValue(old.view, "\\SOFTWARE\\OpenVPN\\sub", "x", "1");
+        fake.registry.setValue(old.view, "\\SOFTWARE\\OpenVPN-GUI\\sub", "x", "1");
+        fake.files.addFolder(old.installDir + "config");
+        fake.files.put(old.installDir + "config\\old.ovpn", "old");
+        if (old.uninstaller) fake.files.put(old.installDir + "Uninstall.exe", "MZ");
+        if (old.openVpnFiles) fake.files.put(old.installDir + "bin\\openvpn.exe", "MZ");
+    }
+
+    std::string local(const std::string& name) const { return Start + "\\" + name; }
+    std::string config(const std::string& name) const { return NewConfig + "\\" + name; }
+
+    // The details filled in and Next clicked; `answers` for the two questions of the installation.
+    void install(std::vector<bool> answers = {true, false}, bool manual = false, const std::string& manualAddress = "") {
+        fake.setCurrentDirectory(Start);
+        if (manual) {
+            for (std::size_t m = 0; m < 3; ++m)
+                fake.internet.unreachable(std::string(common::DownloadMirrors[m]) + "serverlist/zelvoservers.txt");
+        } else {
+            std::string list;
+            for (const auto& line : Servers) list += line + "\r\n";
+            fake.internet.serve(std::string(common::DownloadMirrors[0]) + "serverlist/zelvoservers.txt", list);
+        }
+        form.reset();
+        application = std::make_unique<ui::Application>(fake.prompts);
+        form = std::make_unique<installer::TForm1>(*application, services, digests);
+        application->setPauseObserver([this](unsigned ms) {
+            pauses.push_back({ms, form->ProgressBar1.position(), shownSlide()});
+            if (onPause) onPause();
+        });
+        application->start(*form);
+        if (manual) {
+            form->ManualText.setText(manualAddress);
+        } else {
+            form->ServerList.setItemIndex(0);
+        }
+        form->ConfigNameText.setText("ZELVO-1");
+        form->UserNameText.setText("zelvo12345");
+        form->PasswordTxt.setText("secret");
+        fake.prompts.answers.assign(answers.begin(), answers.end());
+        form->NextBtn.click();
+    }
+
+    std::string shownSlide() const {
+        for (const ui::Image* slide : {&form->ShhImg, &form->ShoppingImg, &form->FreedomImg, &form->SecurityImg, &form->CensorImg,
+                                       &form->SkyImg, &form->TunnelImg}) {
+            if (slide->visible()) return slide->name();
+        }
+        return "";
+    }
+    // The slides in the order they came up.
+    std::vector<std::string> slideOrder() const {
+        std::vector<std::string> order;
+        for (const Pause& p : pauses) {
+            if (order.empty() || order.back() != p.slide) order.push_back(p.slide);
+        }
+        return order;
+    }
+    int count(unsigned ms) const {
+        int n = 0;
+        for (const Pause& p : pauses) n += p.ms == ms;
+        return n;
+    }
+    std::vector<std::string> started() const {
+        std::vector<std::string> programs;
+        for (const auto& run : fake.shell.runs) {
+            EXPECT_EQ(run.parameters, " /S");
+            programs.push_back(run.program);
+        }
+        return programs;
+    }
+
+    struct Pause {
+        unsigned ms;
+        int position;
+        std::string slide;
+    };
+
+    fakes::FakeServices fake;
+    platform::Services services = fake.services();
+    std::unique_ptr<ui::Application> application;
+    std::string installer;
+    std::vector<std::string> names;
+    std::vector<std::string> hashes;
+    std::vector<settings::Digest> digests;
+    std::unique_ptr<installer::TForm1> form;
+    std::vector<Pause> pauses;
+    std::function<void()> onPause;
+};
+
+TEST_F(Installation, TheBarAndTheSlidesFollowEachPath) {
+    struct Case {
+        const char* title;
+        bool wow64;
+        std::vector<OldInstallation> old;
+        int position;  // before the final fill
+        std::vector<std::string> slides;
+    };
+    const OldInstallation old64{RegistryView::Wide64, "C:\\Program Files\\OpenVPN\\"};
+    const OldInstallation old32{RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"};
+    const OldInstallation oldOn32{RegistryView::Default, "C:\\Program Files\\OpenVPN\\"};
+    const Case cases[] = {
+        {"32-bit, no old OpenVPN", false, {}, 59, {"ShhImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+        {"32-bit, old OpenVPN with uninstaller",
+         false,
+         {oldOn32},
+         67,
+         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+        {"64-bit, old 64-bit and old 32-bit",
+         true,
+         {old64, old32},
+         93,
+         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "ShoppingImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg",
+          "TunnelImg"}},
+        {"64-bit, only an old 64-bit",
+         true,
+         {old64},
+         85,
+         {"ShhImg", "ShoppingImg", "FreedomImg", "SecurityImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+        {"64-bit, no old OpenVPN",
+         true,
+         {},
+         64,
+         {"ShhImg", "SecurityImg", "FreedomImg", "SecurityImg", "CensorImg", "SkyImg", "TunnelImg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        pauses.clear();
+        setWidth(c.wow64);
+        for (const auto& old : c.old) addOld(old);
+        install();
+        EXPECT_EQ(count(1000), c.position) << "one second a step";
+        EXPECT_EQ(count(300), 100 - c.position + 1) << "the final fill";
+        ASSERT_FALSE(pauses.empty());
+        EXPECT_EQ(pauses[count(1000)].position, c.position);
+        EXPECT_EQ(pauses.size(), static_cast<std::size_t>(count(1000) + count(300)));
+        EXPECT_EQ(slideOrder(), c.slides);
+        EXPECT_EQ(form->ProgressBar1.max(), 100);
+        EXPECT_FALSE(form->ProgressBar1.visible());
+        EXPECT_TRUE(form->FinishBtn.visible());
+        EXPECT_TRUE(form->Panel2.visible());
+        for (const ui::Control* gone :
+             std::initializer_list<const ui::Control*>{&form->ServerList, &form->NextBtn, &form->CancelBtn, &form->ConfigNameText,
+                                                       &form->UserNameText, &form->PasswordTxt, &form->AccountRadio}) {
+            EXPECT_FALSE(gone->visible()) << gone->name();
+        }
+        EXPECT_EQ(fake.prompts.prompts,
+                  (std::vector<FakePrompts::Prompt>{{Confirm, question(c.wow64)}, {Confirm, NocturoQuestion}}));
+        form->FinishBtn.click();
+        EXPECT_TRUE(form->closed());
+    }
+}
+
+TEST_F(Installation, SixtyFourBitPathRemovesBothOldInstallationsAndLeavesAReadyConfiguration) {
+    addOld({RegistryView::Wide64, "C:\\Program Files\\OpenVPN\\"});
+    addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+    fake.files.put(StartShortcut, "stale");
+    install();
+    EXPECT_EQ(started(), (std::vector<std::string>{"C:\\Program Files\\OpenVPN\\Uninstall.exe",
+                                                   "C:\\Program Files (x86)\\OpenVPN\\Uninstall.exe", local(installer)}));
+    EXPECT_FALSE(fake.files.has("C:\\Program Files (x86)\\OpenVPN\\config\\old.ovpn"));
+    EXPECT_FALSE(fake.files.has("C:\\Program Files\\OpenVPN\\config\\old.ovpn"));
+    using Deleted = std::pair<RegistryView, std::string>;
+    EXPECT_EQ(fake.registry.deleted, (std::vector<Deleted>{{RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI"},
+                                                           {RegistryView::Wide64, "\\SOFTWARE\\OpenVPN"},
+                                                           {RegistryView::Default, "\\SOFTWARE\\OpenVPN-GUI"},
+                                                           {RegistryView::Default, "\\SOFTWARE\\OpenVPN"}}));
+    EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, "\\SOFTWARE\\OpenVPN"));
+    EXPECT_FALSE(fake.registry.hasKey(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\sub"));
+    EXPECT_EQ(fake.registry.value(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI", "allow_password"), "0");
+    EXPECT_EQ(fake.registry.value(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI", "allow_proxy"), "0");
+    EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, "\\SOFTWARE\\OpenVPN-GUI"));
+    EXPECT_EQ(form->ConfigDir, NewConfig);
+    EXPECT_EQ(fake.files.bytes(config("zelvo-ca.crt")), "certificate");
+    EXPECT_EQ(fake.files.bytes(config("ta.key")), "tls key");
+    EXPECT_EQ(fake.files.bytes(config("zelvo-password.txt")), "zelvo12345\r\nsecret\r\n");
+    EXPECT_EQ(fake.files.bytes(config("ZELVO-1.ovpn")),
+              "client\r\nremote 192.0.2.11 1194\r\nremote-cert-tls server\r\nremote 192.0.2.11 1194\r\nverb 3\r\n")
+        << "the last line holding the entry wins";
+    EXPECT_FALSE(fake.files.has(config("sample.ovpn")));
+    EXPECT_FALSE(fake.files.has(GuiShortcut));
+    EXPECT_EQ(fake.files.bytes(StartShortcut), "link");
+    EXPECT_EQ(form->ServerAddr, "192.0.2.11");
+}
+
+TEST_F(Installation, ThirtyTwoBitPathWorksInTheDefaultViewOnly) {
+    setWidth(false);
+    addOld({RegistryView::Default, "C:\\Program Files\\OpenVPN\\"});
+    install();
+    EXPECT_FALSE(fake.registry.viewOpened(RegistryView::Wide64));
+    EXPECT_EQ(started(), (std::vector<std::string>{"C:\\Program Files\\OpenVPN\\Uninstall.exe", local("OpenVPN32.exe")}));
+    EXPECT_EQ(fake.registry.value(RegistryView::Default, "\\SOFTWARE\\OpenVPN-GUI", "allow_proxy"), "0");
+    EXPECT_TRUE(fake.files.has(config("ZELVO-1.ovpn")));
+    EXPECT_FALSE(fake.files.has("C:\\Program Files\\OpenVPN\\config\\old.ovpn"));
+}
+
+TEST_F(Installation, OnlyAnOpenVpnFolderIsDeletedAndOnlyItsUninstallerRuns) {
+    struct Case {
+        const char* title;
+        std::string installDir;
+        bool uninstaller;
+        bool openVpnFiles;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"standard OpenVPN folder", "C:\\Program Files (x86)\\OpenVPN\\", true, true, true},
+        {"any folder holding OpenVPN's program", "D:\\Tools\\VPN\\", false, true, true},
+        {"any folder holding an uninstaller", "D:\\Tools\\VPN\\", true, false, true},
+        {"a folder named for OpenVPN", "D:\\My OpenVPN 2.3\\", false, false, true},
+        {"a shared documents folder", "C:\\Users\\Public\\Documents\\", true, true, false},
+        {"the Windows folder", "C:\\Windows\\", true, true, false},
+        {"a user profile", "C:\\Users\\ann\\", true, true, false},
+        {"Program Files itself", "C:\\Program Files\\", true, true, false},
+        {"a drive root", "D:\\", true, true, false},
+        {"another program's folder", "D:\\Tools\\Editor\\", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        setWidth(true);
+        addOld({RegistryView::Default, c.installDir, c.uninstaller, c.openVpnFiles});
+        fake.files.put(c.installDir + "keep.txt", "data");
+        install();
+        EXPECT_EQ(fake.files.has(c.installDir + "keep.txt"), !c.deleted);
+        const bool ran = !started().empty() && started().front() == c.installDir + "Uninstall.exe";
+        EXPECT_EQ(ran, c.deleted && c.uninstaller);
+        EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, "\\SOFTWARE\\OpenVPN")) << "the keys go all the same";
+        EXPECT_TRUE(form->FinishBtn.visible());
+    }
+}
+
+TEST_F(Installation, TheConfigurationFromTheTemplate) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> templateLines;
+        bool manual;
+        std::string manualAddress;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"template without remote lines",
+         {"client", "remote-random", "verb 3"},
+         false,
+         "",
+         {"client", "remote-random", "verb 3"}},
+        {"a bare remote word is a remote line", {"remote", "remotex 1"}, false, "", {"remote 192.0.2.11 1194", "remotex 1"}},
+        {"manual address with a trailing blank",
+         Template,
+         true,
+         "198.51.100.7 ",
+         {"client", "remote 198.51.100.7  1194", "remote-cert-tls server", "remote 198.51.100.7  1194", "verb 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        setWidth(true);
+        fake.files.putLines(local("sample.ovpn"), c.templateLines);
+        install({true, false}, c.manual, c.manualAddress);
+        EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")), c.expected);
+    }
+}
+
+TEST_F(Installation, EarlierFilesOfTheConfigurationFolder) {
+    fake.shell.onRun = [this](const FakeShell::Run& run) {
+        if (run.program != local(installer)) return FakeShell::Outcome::Ends;
+        installNewOpenVpn();
+        fake.files.put(config("ta.key"), "kept key");
+        fake.files.put(config("ZELVO-1.ovpn"), "earlier configuration");
+        fake.files.put(config("zelvo-password.txt"), "old\r\nold\r\n");
+        return FakeShell::Outcome::Ends;
+    };
+    install();
+    EXPECT_EQ(fake.files.bytes(config("ta.key")), "kept key");
+    EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")).front(), "client");
+    EXPECT_EQ(fake.files.bytes(config("zelvo-password.txt")), "zelvo12345\r\nsecret\r\n");
+}
+
+TEST_F(Installation, Nocturo) {
+    struct Case {
+        const char* title;
+        bool yes;
+        bool forged;
+        bool markerAfter;
+        std::vector<FakePrompts::Prompt> extraBoxes;
+    };
+    const Case cases[] = {
+        {"yes", true, false, true, {}},
+        {"no removes an earlier marker", false, false, false, {}},
+        {"yes with a forged file: nothing replaced, no marker", true, true, false, {{Info, NocturoNotChecked}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        setWidth(true);
+        fake.files.put(local("nocturo.rdy"), "0\r\n");
+        // Changed in the start folder after start-up checked it.
+        fake.shell.onRun = [this, forged = c.forged](const FakeShell::Run& run) {
+            if (run.program == local(installer)) installNewOpenVpn();
+            if (forged) fake.files.put(local("ob64-openvpn.exe"), "MZ planted");
+            return FakeShell::Outcome::Ends;
+        };
+        install({true, c.yes});
+        EXPECT_EQ(fake.files.has(local("nocturo.rdy")), c.markerAfter);
+        for (std::string_view name : common::NocturoFileNames) {
+            const bool replaced = c.yes && !c.forged;
+            EXPECT_EQ(fake.files.bytes(NewInstall + "bin\\" + std::string(name)),
+                      replaced ? *fake.files.bytes(local("ob64-" + std::string(name))) : "stock")
+                << name;
+        }
+        std::vector<FakePrompts::Prompt> boxes = {{Confirm, question(true)}, {Confirm, NocturoQuestion}};
+        boxes.insert(boxes.end(), c.extraBoxes.begin(), c.extraBoxes.end());
+        EXPECT_EQ(fake.prompts.prompts, boxes);
+        EXPECT_TRUE(form->FinishBtn.visible());
+    }
+}
+
+TEST_F(Installation, WithoutANewInstallationNothingIsWritten) {
+    struct Case {
+        const char* title;
+        std::function<void()> arrange;
+        bool installerStarted;
+    };
+    const Case cases[] = {
+        {"the installer fails", [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::Ends; }; },
+         true},
+        {"the installer cannot start",
+         [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::FailsToStart; }; }, true},
+        {"the installer was changed after start-up",
+         [this] { onPause = [this] { fake.files.put(local(installer), std::string(1811264, 'x')); }; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        setWidth(true);
+        c.arrange();
+        install();
+        onPause = nullptr;
+        EXPECT_EQ(started().size(), c.installerStarted ? 1u : 0u);
+        EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{{Confirm, question(true)}, {Info, NotInstalled}}));
+        EXPECT_FALSE(fake.files.has(config("zelvo-password.txt")));
+        for (const std::string& file : fake.files.files()) EXPECT_EQ(file.find("SOFTWARE"), std::string::npos) << file;
+        EXPECT_FALSE(form->FinishBtn.visible());
+        EXPECT_TRUE(form->Panel2.visible());
+        EXPECT_FALSE(form->closed());
+    }
+}
+
+TEST_F(Installation, NoToTheConfirmationEndsWithNothingChanged) {
+    addOld({RegistryView::Wide64, "C:\\Program Files\\OpenVPN\\"});
+    install({false});
+    EXPECT_TRUE(form->closed());
+    EXPECT_TRUE(application->terminated());
+    EXPECT_TRUE(fake.shell.runs.empty());
+    EXPECT_TRUE(fake.registry.deleted.empty());
+    EXPECT_TRUE(fake.files.has("C:\\Program Files\\OpenVPN\\config\\old.ovpn"));
+    EXPECT_FALSE(form->Panel2.visible());
+}
+
+TEST_F(Installation, ARegistryWriteErrorStopsOnTheProgressPage) {
+    fake.registry.failWrites = true;
+    install();
+    ASSERT_EQ(fake.prompts.texts(Error).size(), 1u);
+    EXPECT_FALSE(fake.files.has(config("zelvo-password.txt")));
+    EXPECT_FALSE(form->FinishBtn.visible());
+    EXPECT_TRUE(form->Panel2.visible());
+}
+
+TEST_F(Installation, ClosingTheWindowEndsThePausesAndTheStepsStillRun) {
+    addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+    onPause = [this] {
+        if (pauses.size() == 3) form->close();
+    };
+    install();
+    EXPECT_EQ(pauses.size(), 3u) << "no pause after the close";
+    EXPECT_TRUE(application->terminated());
+    EXPECT_EQ(started().size(), 2u) << "the uninstaller and the installer";
+    EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")).front(), "client");
+    EXPECT_EQ(fake.files.bytes(config("zelvo-password.txt")), "zelvo12345\r\nsecret\r\n");
+    EXPECT_TRUE(form->FinishBtn.visible());
+}
+
+}  // namespace
