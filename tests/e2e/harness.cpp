@@ -234,7 +234,10 @@ std::vector<std::string> comboItems(HWND combo) {
     std::vector<std::string> items;
     const auto count = static_cast<int>(sendWaiting(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const auto length = static_cast<std::size_t>(sendWaiting(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        const auto answer = sendWaiting(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        // The program may be refilling the list while it is read: what is there now is the answer.
+        if (answer == CB_ERR) break;
+        const auto length = static_cast<std::size_t>(answer);
         std::wstring text(length + 1, L'\0');
         sendWaiting(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         text.resize(length);
