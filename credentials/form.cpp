@@ -13,14 +13,10 @@ namespace credentials {
 
 namespace {
 
-ui::Font tahoma(int height, ui::Color color = ui::clWindowText) {
-    return ui::Font{.name = "Tahoma", .height = height, .bold = false, .color = color};
-}
-
 void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, int fontHeight) {
     label.setCaption(caption);
     label.setBounds(left, top, width, height);
-    label.setFont(tahoma(fontHeight));
+    label.setFont(ui::Font{.height = fontHeight});
 }
 
 }  // namespace
@@ -33,14 +29,14 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     setColor(ui::clWhite);
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
-    setFont(tahoma(-11));
+    setFont(ui::Font{.height = -11});
 
     designLabel(Label1, "Please note: The OpenVPN username/password", 8, 15, 338, 19, -16);
     designLabel(Label2, " must be identical to your official ZELVO", 2, 40, 287, 19, -16);
     designLabel(Label7, "username/password. You can change your ", 8, 65, 306, 19, -16);
     designLabel(Label3, "ZELVO password in the Client CP:", 8, 90, 242, 19, -16);
     designLabel(Label6, "Click here.", 256, 93, 60, 16, -13);
-    Label6.setFont(tahoma(-13, ui::clNavy));
+    Label6.setFont(ui::Font{.height = -13, .color = ui::clNavy});
     Label6.setColor(ui::clWhite);
     Label6.onClick = [this] { Label6Click(); };
     designLabel(Label5, "ZELVO Username", 8, 132, 100, 16, -13);
@@ -50,18 +46,18 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     Image1.setBounds(158, 132, 84, 85);
 
     UsernameText.setBounds(8, 151, 129, 27);
-    UsernameText.setFont(tahoma(-16));
+    UsernameText.setFont(ui::Font{.height = -16});
     PasswordText.setBounds(8, 200, 161, 27);
-    PasswordText.setFont(tahoma(-16));
+    PasswordText.setFont(ui::Font{.height = -16});
     PasswordText.setPasswordChar('*');
 
     ApplyBtn.setCaption("Apply");
     ApplyBtn.setBounds(268, 179, 75, 25);
-    ApplyBtn.setFont(tahoma(-16));
+    ApplyBtn.setFont(ui::Font{.height = -16});
     ApplyBtn.onClick = [this] { ApplyBtnClick(); };
     CancelBtn.setCaption("Cancel");
     CancelBtn.setBounds(268, 210, 75, 25);
-    CancelBtn.setFont(tahoma(-16));
+    CancelBtn.setFont(ui::Font{.height = -16});
     CancelBtn.onClick = [this] { CancelBtnClick(); };
 
     PasswordText.setTabOrder(0);

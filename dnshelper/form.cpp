@@ -23,8 +23,6 @@ constexpr unsigned NetshPauseMs = 500;
 constexpr int AdapterGroupHeight = 107;
 constexpr int AdapterRowHeight = 25;
 
-ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
-
 // A hint shows an empty line above and below its text; lines are joined by a lone carriage return.
 std::string hintOf(std::initializer_list<const char*> lines) {
     std::string hint = "\r";
@@ -67,7 +65,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
     setColor(ui::clWhite);
-    setFont(tahoma(-11));
+    setFont(ui::Font{.height = -11});
     setShowHint(true);
 
     AdapterRadioGroup.setBounds(80, 344, 248, 33);
@@ -98,7 +96,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     Label1.setTransparent(true);
     Label2.setCaption("Please choose the DNS action to take:");
     Label2.setBounds(80, 106, 217, 16);
-    Label2.setFont(tahoma(-13));
+    Label2.setFont(ui::Font{.height = -13});
 
     DNSOptionsRadioGroup.setBounds(80, 128, 248, 201);
     DNSOptionsRadioGroup.setItems({"   WebRTC Browser Vulnerability", "   Add Google DNS Leak Protection",

@@ -30,8 +30,6 @@ constexpr std::array<std::string_view, 9> ObfuscationFetchOrder = {
     "openssl.exe", "openvpn-gui.exe", "openvpn.exe",   "openvpnserv.exe",
 };
 
-ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
-
 ui::Font italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
 
 void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, const ui::Font& font) {
@@ -42,7 +40,7 @@ void designLabel(ui::Label& label, const std::string& caption, int left, int top
 
 void designEdit(ui::Edit& edit, int left, int top) {
     edit.setBounds(left, top, 155, 24);
-    edit.setFont(tahoma(-13));
+    edit.setFont(ui::Font{.height = -13});
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ void TForm1::designWindow() {
     setCaption("ZELVO OpenVPN Installer");
     setClientSize(522, 389);
     setColor(ui::clWhite);
-    setFont(tahoma(-11));
+    setFont(ui::Font{.height = -11});
     setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
     setBorderStyle(ui::BorderStyle::Sizeable);
     setPosition(ui::FormPosition::Default);
@@ -81,25 +79,25 @@ void TForm1::designWindow() {
     AccountRadio.setColumns(2);
     AccountRadio.setItemIndex(0);
     AccountRadio.onClick = [this] { AccountRadioClick(); };
-    designLabel(Label1, "Please choose your required server", 0, 72, 170, 13, tahoma(-11));
+    designLabel(Label1, "Please choose your required server", 0, 72, 170, 13, ui::Font{.height = -11});
     ManualText.setBounds(0, 88, 153, 24);
-    ManualText.setFont(tahoma(-13));
+    ManualText.setFont(ui::Font{.height = -13});
     ManualText.hide();
 
     // A child of the form lying where ManualText sits, so manual entry swaps one for the other.
     ServerList.setBounds(24, 206, 225, 24);
     ServerList.setStyle(ui::ComboStyle::DropDownList);
-    ServerList.setFont(tahoma(-13));
+    ServerList.setFont(ui::Font{.height = -13});
     ServerList.setDropDownCount(20);
 
-    designLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, tahoma(-13));
+    designLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, ui::Font{.height = -13});
     designLabel(Label2, "Whatever you like (eg ZELVO-1)", 323, 101, 155, 13, italic(-11));
     designEdit(ConfigNameText, 323, 120);
     ConfigNameText.setText("ZELVO-1");
-    designLabel(Label4, "ZELVO Username", 323, 158, 100, 16, tahoma(-13));
+    designLabel(Label4, "ZELVO Username", 323, 158, 100, 16, ui::Font{.height = -13});
     designLabel(Label5, "(Case sensitive)", 323, 175, 77, 13, italic(-11));
     designEdit(UserNameText, 323, 194);
-    designLabel(Label6, "ZELVO Password", 323, 240, 97, 16, tahoma(-13));
+    designLabel(Label6, "ZELVO Password", 323, 240, 97, 16, ui::Font{.height = -13});
     designLabel(Label7, "(Case sensitive)", 323, 257, 77, 13, italic(-11));
     designEdit(PasswordTxt, 323, 276);
     PasswordTxt.setPasswordChar('*');

@@ -25,10 +25,6 @@ constexpr int FirstPairTop = 220;
 constexpr int PairSpacing = 35;
 constexpr int PairsInDesignedWindow = 2;
 
-ui::Font tahoma(int height, bool bold = false, ui::Color color = ui::clWindowText) {
-    return ui::Font{.name = "Tahoma", .height = height, .bold = bold, .color = color};
-}
-
 }  // namespace
 
 TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
@@ -38,7 +34,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     setColor(ui::clWhite);
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
-    setFont(tahoma(-11));
+    setFont(ui::Font{.height = -11});
 
     Image1.setBounds(8, 8, 89, 89);
     Image1.setPicture("LOGO");
@@ -48,7 +44,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     Label1.setCaption("Switch ZELVO server");
     Label1.setAlignment(ui::Alignment::Center);
     Label1.setWordWrap(true);
-    Label1.setFont(tahoma(-21, true, ui::clGray));
+    Label1.setFont(ui::Font{.height = -21, .bold = true, .color = ui::clGray});
 
     ConfigListLabel.setBounds(40, 112, 72, 13);
     ConfigListLabel.setCaption("ConfigListLabel");

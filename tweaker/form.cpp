@@ -25,8 +25,6 @@ constexpr int ConfigsBeforeScrolling = 16;
 constexpr std::string_view NoConfigMessage =
     "No OpenVPN configuration was found on your PC. Please set one up with the ZELVO OpenVPN Installer first.";
 
-ui::Font tahoma(int height) { return ui::Font{.name = "Tahoma", .height = height}; }
-
 // A hint as the window shows it: each line after a carriage return, text lines indented by three
 // blanks, a last carriage return; an empty entry is an empty line.
 std::string HintText(std::initializer_list<std::string_view> lines) {
@@ -53,7 +51,7 @@ TForm1::TForm1(ui::Application& application, platform::Services& services, Noctu
     setClientSize(DesignedClientWidth, DesignedClientHeight);
     setPosition(ui::FormPosition::ScreenCenter);
     setColor(ui::clWhite);
-    setFont(tahoma(-11));
+    setFont(ui::Font{.height = -11});
     designControls();
     onCreate = [this] { FormCreate(); };
 }
@@ -65,7 +63,7 @@ void TForm1::designControls() {
     Image1.onClick = [this] { Image1Click(); };
 
     ConfigListLabel.setBounds(40, 112, 347, 16);
-    ConfigListLabel.setFont(tahoma(-13));
+    ConfigListLabel.setFont(ui::Font{.height = -13});
     ConfigListLabel.setCaption("Which configurations would you like this change  to apply to?");
 
     BigQmark.setBounds(377, 8, 33, 33);
