@@ -37,12 +37,18 @@ void WindowPeer::create() {
     setWindowName(hwnd_, control_.name());
     windowCreated();
     pushing_ = true;
+    creating_ = true;
     for (Change what : {Change::Font, Change::Style, Change::Caption, Change::Text, Change::Items, Change::ItemIndex,
                         Change::Checked, Change::Picture, Change::Progress, Change::Color, Change::Bounds, Change::Hint,
                         Change::TabOrder, Change::Enabled, Change::Visible})
         update(what);
+    creating_ = false;
     pushing_ = false;
-    if (Container* parentControl = control_.parent()) restack(*parentControl, this);
+    // The siblings already stand in their order: the new window only needs its own place, and the
+    // form's scroll range one look at the new child.
+    if (Container* parentControl = control_.parent()) insertInStack(*parentControl, *this);
+    if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
+        form->contentChanged();
 }
 
 void WindowPeer::destroyWindow() {
@@ -78,7 +84,7 @@ void WindowPeer::update(Change what) {
         break;
     case Change::Visible:
         ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
-        if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
+        if (FormPeer* form = formPeer(); !creating_ && form && form != this && control_.parent() == &control_.form())
             form->contentChanged();
         break;
     case Change::Enabled:
@@ -96,7 +102,7 @@ void WindowPeer::update(Change what) {
         break;
     case Change::TabOrder:
         setStyleBits(WS_TABSTOP, control_.tabStop() ? WS_TABSTOP : 0);
-        if (Container* parent = control_.parent()) restack(*parent);
+        if (Container* parent = control_.parent(); parent && !creating_) restack(*parent);
         break;
     default:
         break;
@@ -110,7 +116,7 @@ void WindowPeer::place(int left, int top, int width, int height) {
     const bool onForm = form && form != this && control_.parent() == &control_.form();
     if (onForm) top -= form->scrollOffset();
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    if (onForm) form->contentChanged();
+    if (onForm && !creating_) form->contentChanged();
 }
 
 void WindowPeer::subclass() {
@@ -188,7 +194,10 @@ LRESULT WindowPeer::paintColors(HDC dc, Color background, Color text) const {
     return reinterpret_cast<LRESULT>(toolkit_.brush(background));
 }
 
-void restack(Container& container, const WindowPeer* pending) {
+namespace {
+
+// `pending` is a peer whose control does not hold it yet (the one being created).
+std::vector<HWND> stackingOrder(Container& container, const WindowPeer* pending) {
     std::vector<HWND> order;
     auto windowOf = [pending](Control* c) -> HWND {
         if (pending && c == &pending->control()) return pending->hwnd();
@@ -201,12 +210,31 @@ void restack(Container& container, const WindowPeer* pending) {
         if (!dynamic_cast<Container*>(c)) order.push_back(windowOf(c));
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (dynamic_cast<Container*>(*it)) order.push_back(windowOf(*it));
+    std::erase(order, nullptr);
+    return order;
+}
+
+void stackAfter(HWND window, HWND after) {
+    SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+}  // namespace
+
+void restack(Container& container) {
     HWND after = HWND_TOP;
-    for (HWND window : order) {
-        if (!window) continue;
-        SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    for (HWND window : stackingOrder(container, nullptr)) {
+        stackAfter(window, after);
         after = window;
     }
+}
+
+void insertInStack(Container& container, const WindowPeer& pending) {
+    HWND after = HWND_TOP;
+    for (HWND window : stackingOrder(container, &pending)) {
+        if (window == pending.hwnd()) break;
+        after = window;
+    }
+    stackAfter(pending.hwnd(), after);
 }
 
 }  // namespace ui::win32

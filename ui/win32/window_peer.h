@@ -88,13 +88,16 @@ private:
     static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR self);
     bool pushing_ = false;
+    // Pushing the whole state into a new window: its place and the form's scroll range follow once, at the end.
+    bool creating_ = false;
     bool subclassed_ = false;
 };
 
 // Puts the windows of a container's children into their drawing order: pictures and labels on top
 // (newest first), then the other controls in tab order, then panels (newest first) at the bottom,
 // so that panels lying over each other show the newer one, as the designer laid them out.
-// `pending` is a peer whose control does not hold it yet (the one being created).
-void restack(Container& container, const WindowPeer* pending = nullptr);
+void restack(Container& container);
+// Puts a window being created into its place in that order, the others being in order already.
+void insertInStack(Container& container, const WindowPeer& pending);
 
 }  // namespace ui::win32
