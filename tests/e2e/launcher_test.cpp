@@ -141,6 +141,14 @@ TEST_F(Launcher, StartUpsThatEndAfterTheirBoxes) {
              m.serve("/serverlist/updater.txt", manifest({"ZELVO Tools", "credentials.exe", "Change username/password"}));
          },
          {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe"}, Left::Missing},
+        // Every byte of the genuine tool arrives, but the mirror announced more before it closed
+        // the connection: the digest would pass, only the announced length tells it broke off.
+        {"a download that breaks off after the genuine tool's bytes is still an update problem",
+         [&](auto& m) {
+             m.serveTruncated("/serverlist/credentials.exe", credentialsExe + std::string(4096, 'x'), credentialsExe.size());
+             m.serve("/serverlist/updater.txt", manifest({"ZELVO Tools", "credentials.exe", "Change username/password"}));
+         },
+         {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe"}, Left::Missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
