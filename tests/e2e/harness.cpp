@@ -322,7 +322,8 @@ void checkBox(HWND box, int id, const std::string& title) {
     const std::string text = messageBoxText(box);
     EXPECT_EQ(windowText(box), title) << "the title of the box \"" << text << "\"";
     // An information or error box has OK only; a question has Yes and No, Yes the default.
-    EXPECT_EQ(buttonsOf(box), id == IDOK ? "OK (default)" : "Yes (default), No") << "the buttons of the box \"" << text << "\"";
+    const std::string expected = id == IDOK ? "OK (default)" : "Yes (default), No";
+    EXPECT_EQ(buttonsOf(box), expected) << "the buttons of the box \"" << text << "\"";
 }
 
 void press(HWND box, int id) {
