@@ -7,6 +7,8 @@ namespace {
 
 const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
 const std::string Caption = "ZELVO OpenVPN username/password";
+// The application title, which its boxes carry, is not the window caption.
+const std::string AppTitle = "ZELVO username/password";
 const std::string NotFound = "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
 
 // A configuration folder registered for OpenVPN in one registry view, and the credentials tool
@@ -29,7 +31,7 @@ protected:
     void registerOpenVpn(bool wide64) { setRegistryString(wide64, OpenVpnKey, "config_dir", configDir().string()); }
 
     HWND start() {
-        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
         return program->waitForWindow(Caption);
     }
     // Starts the tool over a stored file and checks that the window opened.
@@ -46,7 +48,7 @@ protected:
 };
 
 TEST_F(Credentials, WithoutOpenVpnTellsTheUserAndEnds) {
-    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
     EXPECT_EQ(answerNextBox(*program, IDOK), NotFound);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
@@ -134,7 +136,6 @@ struct ApplyCase {
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.title; }
 
 const std::string Stored = "zelvo1\r\nold pass\r\n";
-const std::string AppTitle = "ZELVO username/password";
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username, are you sure you want to save it?";
 
@@ -147,21 +148,8 @@ TEST_P(CredentialsApply, ChecksCleansAndSaves) {
     setText(findControl(window, "UsernameText"), c.user);
     setText(findControl(window, "PasswordText"), c.password);
     click(findControl(window, "ApplyBtn"));
-    for (const auto& [text, id] : c.boxes) {
-        HWND box = program->waitForMessageBox();
-        ASSERT_NE(box, nullptr) << text;
-        EXPECT_EQ(messageBoxText(box), text);
-        // Every box carries the application's title. An information box has OK only; a question
-        // has Yes and No, with Yes the default.
-        EXPECT_EQ(windowText(box), AppTitle);
-        EXPECT_EQ(messageBoxHasButton(box, IDNO), id != IDOK) << text;
-        const auto styleOf = [&](int button) { return GetWindowLongW(GetDlgItem(box, button), GWL_STYLE) & BS_TYPEMASK; };
-        EXPECT_EQ(styleOf(id == IDOK ? IDOK : IDYES), BS_DEFPUSHBUTTON) << text;
-        if (id != IDOK) {
-            EXPECT_EQ(styleOf(IDNO), BS_PUSHBUTTON) << text;
-        }
-        answer(box, id);
-    }
+    // Each box's title and buttons are checked as it is answered.
+    for (const auto& [text, id] : c.boxes) ASSERT_EQ(answerNextBox(*program, id), text);
     if (c.written) {
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
         EXPECT_EQ(readBytes(credentialsFile()), c.written);
@@ -188,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Credentials, MissingFileShowsTheErrorThenApplyCreatesIt) {
     registerOpenVpn(false);
-    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
     HWND box = program->waitForMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_NE(messageBoxText(box).find("I/O error 2"), std::string::npos) << messageBoxText(box);
@@ -260,7 +248,7 @@ TEST_F(Credentials, AnEmptyOrMissingConfigDirIsNoFolder) {
         }
         writeBytes(credentialsFile(), Stored);
 
-        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path());
+        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
         if (!c.defaultView) {
             EXPECT_EQ(answerNextBox(*program, IDOK), NotFound);
             EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));

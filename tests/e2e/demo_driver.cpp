@@ -24,7 +24,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: demo_driver <launcher.exe>\n");
         return 2;
     }
-    Program launcher(argv[1], std::filesystem::current_path());
+    Program launcher(argv[1], std::filesystem::current_path(), "Vantigo");
     if (HWND box = launcher.waitForMessageBox(30s)) {
         std::printf("launcher asks: %s\n", messageBoxText(box).c_str());
         shot(box, "1-launcher-question.png");
@@ -48,7 +48,7 @@ int wmain(int argc, wchar_t** argv) {
         if (tool && className(tool) == "#32770") {
             std::printf("tool asks: %s\n", messageBoxText(tool).c_str());
             shot(tool, "3-tool-question.png");
-            answer(tool, IDYES);
+            answer(tool, IDYES, "ZELVO OpenVPN Installer");
             eventually([&] { return (tool = GetForegroundWindow()) != window && tool != nullptr && className(tool) != "#32770"; }, 60s);
         }
         Sleep(1500);

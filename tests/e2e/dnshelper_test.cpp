@@ -9,6 +9,7 @@ namespace e2e {
 namespace {
 
 const std::string Caption = "ZELVO DNS Helper";
+const std::string AppTitle = "ZELVO DNS Helper";
 const std::string NoAdapterBox = "You do not seem to have an active adapter. Please connect to the internet and try again.";
 
 // An adapter's block as ipconfig /all writes it.
@@ -106,7 +107,7 @@ protected:
     // The window shows only after the start-up's box.
     void launch(const std::string& sample) {
         writeBytes(folder.path() / "sample.txt", sample);
-        programs.push_back(std::make_unique<Program>(programPath("dnshelper.exe"), folder.path()));
+        programs.push_back(std::make_unique<Program>(programPath("dnshelper.exe"), folder.path(), AppTitle));
     }
     Program& program(std::size_t i = 0) { return *programs.at(i); }
     std::vector<std::string> adapterItems(HWND window) {

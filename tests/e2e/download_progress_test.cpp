@@ -13,6 +13,9 @@ namespace e2e {
 namespace {
 
 const std::string ProgressCaption = "Downloading updated files";
+// The application titles of the tools whose downloads these are.
+const std::string LauncherTitle = "Vantigo";
+const std::string InstallerTitle = "ZELVO OpenVPN Installer";
 
 // Any window of the process with the progress window's caption, shown or not: the window is made
 // only when it first shows.
@@ -54,7 +57,7 @@ class LauncherDownload : public ::testing::Test {
 protected:
     void SetUp() override { mirror = std::make_unique<testsupport::HttpServer>(47803); }
     void TearDown() override { program.reset(); }
-    void start() { program = std::make_unique<Program>(programPath("launcher.exe"), folder.path()); }
+    void start() { program = std::make_unique<Program>(programPath("launcher.exe"), folder.path(), LauncherTitle); }
 
     TempFolder folder;
     std::unique_ptr<testsupport::HttpServer> mirror;
@@ -103,7 +106,7 @@ TEST(InstallerDownload, ASlowDownloadShowsProgressAndCancelEndsWithoutAWord) {
         const std::string prefixed = std::string("ob64-") + name;
         writeBytes(folder.path() / prefixed, readBytes(fixture("nocturo/" + prefixed)));
     }
-    Program program(programPath("installer.exe"), folder.path());
+    Program program(programPath("installer.exe"), folder.path(), InstallerTitle);
     EXPECT_EQ(answerNextBox(program, IDYES), "We need to download some updated files. Continue?");
     cancelInProgressWindow(program, "OpenVPN64.exe");
     // Ending without a word: a box would hold the program open.

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -49,7 +51,18 @@ std::filesystem::path programPath(const std::string& exeName) {
 
 std::filesystem::path fixture(const std::string& name) { return programFolder() / "fixtures" / name; }
 
-Program::Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory) {
+namespace {
+
+// The application title of every running Program, by process id: a box is checked against the
+// title of the program that shows it.
+std::map<DWORD, std::string>& titlesByProcess() {
+    static std::map<DWORD, std::string> titles;
+    return titles;
+}
+
+}  // namespace
+
+Program::Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory, std::string title) {
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -60,6 +73,7 @@ Program::Program(const std::filesystem::path& exe, const std::filesystem::path& 
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     pid_ = info.dwProcessId;
+    titlesByProcess()[pid_] = std::move(title);
     WaitForInputIdle(process_, 10000);
 }
 
@@ -68,6 +82,7 @@ Program::~Program() {
         TerminateProcess(process_, 99);
         WaitForSingleObject(process_, 5000);
     }
+    titlesByProcess().erase(pid_);
     CloseHandle(process_);
 }
 
@@ -282,10 +297,58 @@ std::string messageBoxText(HWND box) {
 
 bool messageBoxHasButton(HWND box, int id) { return GetDlgItem(box, id) != nullptr; }
 
-void answer(HWND box, int id) {
+namespace {
+
+// The box's buttons in id order, the default one marked: it is drawn as such (BS_DEFPUSHBUTTON)
+// and is what Enter presses. (Wine answers DM_GETDEFID with 1 for a Yes/No box, so the style tells.)
+std::string buttonsOf(HWND box) {
+    static const std::map<int, std::string> names = {{IDOK, "OK"},       {IDCANCEL, "Cancel"}, {IDABORT, "Abort"},
+                                                     {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}, {IDYES, "Yes"},
+                                                     {IDNO, "No"}};
+    std::map<int, std::string> buttons;
+    for (HWND child : childrenOf(box)) {
+        if (className(child) != "Button" || !IsWindowVisible(child)) continue;
+        const bool isDefault = (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        const int id = GetDlgCtrlID(child);
+        const auto name = names.find(id);
+        buttons[id] = (name == names.end() ? "button " + std::to_string(id) : name->second) + (isDefault ? " (default)" : "");
+    }
+    std::string list;
+    for (const auto& [id, button] : buttons) list += (list.empty() ? "" : ", ") + button;
+    return list;
+}
+
+void checkBox(HWND box, int id, const std::string& title) {
+    const std::string text = messageBoxText(box);
+    EXPECT_EQ(windowText(box), title) << "the title of the box \"" << text << "\"";
+    // An information or error box has OK only; a question has Yes and No, Yes the default.
+    const std::string expected = id == IDOK ? "OK (default)" : "Yes (default), No";
+    EXPECT_EQ(buttonsOf(box), expected) << "the buttons of the box \"" << text << "\"";
+}
+
+void press(HWND box, int id) {
     if (HWND button = GetDlgItem(box, id)) PostMessageW(button, BM_CLICK, 0, 0);
     else PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     eventually([&] { return !IsWindow(box); }, 5s);
+}
+
+}  // namespace
+
+void answer(HWND box, int id) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(box, &pid);
+    const auto title = titlesByProcess().find(pid);
+    if (title == titlesByProcess().end()) {
+        ADD_FAILURE() << "the box \"" << messageBoxText(box) << "\" is not of a program this test started";
+        press(box, id);
+        return;
+    }
+    answer(box, id, title->second);
+}
+
+void answer(HWND box, int id, const std::string& title) {
+    checkBox(box, id, title);
+    press(box, id);
 }
 
 std::string answerNextBox(Program& program, int id) {

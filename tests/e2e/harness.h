@@ -35,10 +35,12 @@ private:
     testsupport::TempFolder folder_;
 };
 
-// A started program. Ended (killed) when the object goes if still running.
+// A started program. Ended (killed) when the object goes if still running. `title` is the
+// application title it gives its message boxes; every box of it that the test answers is checked
+// against it.
 class Program {
 public:
-    Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory);
+    Program(const std::filesystem::path& exe, const std::filesystem::path& currentDirectory, std::string title);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -88,8 +90,14 @@ void chooseComboItem(HWND combo, int index);
 // The dialog's message text and buttons.
 std::string messageBoxText(HWND box);
 bool messageBoxHasButton(HWND box, int id);
+// Answers the box after checking, as test failures naming the box's text, that it carries the
+// application title and is of the kind the answer implies: OK alone and the default for an answer
+// of IDOK; Yes and No, with Yes the default, for a question. Without a title, the box must belong
+// to a Program of this test, whose title applies; a box of a program that another one started
+// needs its title given.
 void answer(HWND box, int id);
-// Waits for the next message box of the program, checks its text and answers it.
+void answer(HWND box, int id, const std::string& title);
+// Waits for the next message box of the program, then checks and answers it as answer() does.
 // Returns the text seen ("" on time-out).
 std::string answerNextBox(Program& program, int id);
 HWND focusedControl(HWND top);

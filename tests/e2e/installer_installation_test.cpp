@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Caption = "ZELVO OpenVPN Installer";
+const std::string AppTitle = "ZELVO OpenVPN Installer";
 const std::string Confirmation = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
 const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nUK Dedicated 7 = 192.0.2.70\r\nParis 2 = 192.0.2.20\r\n";
@@ -114,7 +115,7 @@ TEST_P(Installation, FromNextToFinish) {
         writeBytes(config("ta.key"), "kept key\r\n");
     }
 
-    program = std::make_unique<Program>(programPath("installer.exe"), folder.path());
+    program = std::make_unique<Program>(programPath("installer.exe"), folder.path(), AppTitle);
     HWND window = program->waitForWindow(Caption, 60s);
     ASSERT_NE(window, nullptr);
     if (c.manual) {
@@ -198,7 +199,7 @@ TEST(InstallationAtProductPace, TakesItsTimeAndTheWindowKeepsAnswering) {
     std::error_code ignored;
     fs::remove_all(NewInstall, ignored);
 
-    Program program(programPath("installer_at_product_pace.exe"), folder.path());
+    Program program(programPath("installer_at_product_pace.exe"), folder.path(), AppTitle);
     HWND window = program.waitForWindow(Caption, 60s);
     ASSERT_NE(window, nullptr);
     chooseComboItem(findControl(window, "ServerList"), 0);

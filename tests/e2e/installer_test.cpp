@@ -11,6 +11,7 @@ namespace e2e {
 namespace {
 
 const std::string Caption = "ZELVO OpenVPN Installer";
+const std::string AppTitle = "ZELVO OpenVPN Installer";
 const std::string Question = "We need to download some updated files. Continue?";
 const std::string DownloadProblem =
     "Unable to download required files. Please re-install Vantigo from our website then try again.";
@@ -63,7 +64,7 @@ protected:
             if (f.name == name) return f;
         throw std::runtime_error("no such file: " + name);
     }
-    void start() { program = std::make_unique<Program>(programPath("installer.exe"), folder.path()); }
+    void start() { program = std::make_unique<Program>(programPath("installer.exe"), folder.path(), AppTitle); }
     HWND mainWindow() {
         HWND window = program->waitForWindow(Caption, 60s);
         EXPECT_NE(window, nullptr) << "no window; a box said: " << messageBoxText(program->waitForMessageBox(1s));

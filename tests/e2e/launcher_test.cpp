@@ -14,6 +14,9 @@ const std::string Refused = "Unable to run Vantigo without the updated files";
 const std::string ManifestProblem = "Problem with updater.txt. Please contact ZELVO";
 const std::string UpdateProblem = "Problem with function update. Please contact ZELVO";
 constexpr std::uint16_t ThirdMirrorPort = 47803;
+const std::string AppTitle = "Vantigo";
+// The tool the launcher fetches and opens in these tests, and the title its boxes carry.
+const std::string CredentialsTitle = "ZELVO username/password";
 
 std::string manifest(const std::vector<std::string>& lines) {
     std::string text;
@@ -34,7 +37,7 @@ protected:
     void TearDown() override { program.reset(); }
 
     void serveManifest(const std::vector<std::string>& lines) { mirror->serve("/serverlist/updater.txt", manifest(lines)); }
-    void start() { program = std::make_unique<Program>(programPath("launcher.exe"), folder.path()); }
+    void start() { program = std::make_unique<Program>(programPath("launcher.exe"), folder.path(), AppTitle); }
     HWND mainWindow(const std::string& caption) {
         HWND window = program->waitForWindow(caption);
         EXPECT_NE(window, nullptr) << "no window " << caption;
@@ -138,6 +141,14 @@ TEST_F(Launcher, StartUpsThatEndAfterTheirBoxes) {
              m.serve("/serverlist/updater.txt", manifest({"ZELVO Tools", "credentials.exe", "Change username/password"}));
          },
          {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe"}, Left::Missing},
+        // Every byte of the genuine tool arrives, but the mirror announced more before it closed
+        // the connection: the digest would pass, only the announced length tells it broke off.
+        {"a download that breaks off after the genuine tool's bytes is still an update problem",
+         [&](auto& m) {
+             m.serveTruncated("/serverlist/credentials.exe", credentialsExe + std::string(4096, 'x'), credentialsExe.size());
+             m.serve("/serverlist/updater.txt", manifest({"ZELVO Tools", "credentials.exe", "Change username/password"}));
+         },
+         {{Question, IDYES}, {UpdateProblem, IDOK}}, {"credentials.exe"}, Left::Missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -169,7 +180,7 @@ TEST_F(Launcher, NameThatIsNotAPlainFileNameIsNeverFetchedOrJoined) {
     const std::filesystem::path inner = folder.path() / "start";
     std::filesystem::create_directories(inner);
     serveManifest({"ZELVO Tools", "..\\evil.exe", "Evil"});
-    program = std::make_unique<Program>(programPath("launcher.exe"), inner);
+    program = std::make_unique<Program>(programPath("launcher.exe"), inner, AppTitle);
     EXPECT_EQ(answerNextBox(*program, IDYES), Question);
     EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
@@ -244,7 +255,7 @@ TEST_F(Launcher, ButtonOpensTheToolInTheLaunchersFolder) {
     ASSERT_TRUE(named);
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(image), local("credentials.exe")))
         << std::filesystem::path(image).string();
-    answer(box, IDOK);
+    answer(box, IDOK, CredentialsTitle);
     EXPECT_TRUE(program->running()) << "the launcher neither waits for nor ends with the tool";
 }
 
@@ -308,7 +319,7 @@ TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     HWND box = nullptr;
     ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s))
         << "the fetched tool was not started";
-    answer(box, IDOK);
+    answer(box, IDOK, CredentialsTitle);
 }
 
 TEST_F(Launcher, AMirrorThatAcceptsAndStaysSilentIsAManifestProblemAfterTheTimeOut) {

@@ -10,6 +10,7 @@ namespace {
 
 const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
 const std::string Caption = "Server Change";
+const std::string AppTitle = "Server Change";
 const std::string ServerListPath = "/serverlist/zelvoservers.txt";
 const std::string ServerListText =
     "London 1 = 192.0.2.10\r\n"
@@ -44,7 +45,7 @@ protected:
     std::filesystem::path config(const std::string& name) const { return configDir() / name; }
 
     HWND start() {
-        program = std::make_unique<Program>(programPath("switcher.exe"), folder.path());
+        program = std::make_unique<Program>(programPath("switcher.exe"), folder.path(), AppTitle);
         HWND window = program->waitForWindow(Caption);
         EXPECT_NE(window, nullptr) << "no window; a box said: " << messageBoxText(program->waitForMessageBox(1s));
         return window;

@@ -9,6 +9,7 @@ namespace {
 
 const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
 const std::string Caption = "Protocol Tweak";
+const std::string AppTitle = "Protocol";
 const std::string NotFound = "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
 const std::string NocturoMissing =
     "The Nocturo files are not on your PC. Please re-install OpenVPN from ZELVO to use Nocturo.";
@@ -72,7 +73,7 @@ protected:
         }
     }
     HWND start() {
-        program = std::make_unique<Program>(programPath("tweaker.exe"), startDir());
+        program = std::make_unique<Program>(programPath("tweaker.exe"), startDir(), AppTitle);
         HWND window = program->waitForWindow(Caption);
         EXPECT_NE(window, nullptr) << "no window; a box said: " << messageBoxText(program->waitForMessageBox(1s));
         return window;
@@ -172,7 +173,7 @@ TEST_F(Tweaker, FromTheSixteenthConfigurationTheWindowScrollsInsteadOfGrowing) {
 TEST_F(Tweaker, OpenVpnOnlyInThe32BitViewIsNotFound) {
     registerOpenVpn(false);
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.0.0.1 1194"));
-    program = std::make_unique<Program>(programPath("tweaker.exe"), startDir());
+    program = std::make_unique<Program>(programPath("tweaker.exe"), startDir(), AppTitle);
     EXPECT_EQ(answerNextBox(*program, IDOK), NotFound);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }

@@ -20,7 +20,7 @@ TEST(WindowLayer, AClickDoesNotReenterAHandlerThatIsStillRunning) {
     setRegistryString(true, OpenVpnKey, "config_dir", configDir.string());
     writeBytes(configDir / "zelvo-password.txt", "zelvo1\r\nold\r\n");
     {
-        Program program(programPath("credentials.exe"), folder.path());
+        Program program(programPath("credentials.exe"), folder.path(), "ZELVO username/password");
         HWND window = program.waitForWindow("ZELVO OpenVPN username/password");
         ASSERT_NE(window, nullptr);
         setText(findControl(window, "UsernameText"), "someone");
@@ -46,7 +46,7 @@ TEST(WindowLayer, AWindowThatGrowsStaysOnTheScreen) {
     for (int i = 0; i < 25; ++i) manifest += "tool0.exe\r\nTool " + std::to_string(i) + "\r\n";
     writeBytes(folder.path() / "tool0.exe", readBytes(fixture("notes.txt")));
     mirror.serve("/serverlist/updater.txt", manifest);
-    Program program(programPath("launcher.exe"), folder.path());
+    Program program(programPath("launcher.exe"), folder.path(), "Vantigo");
     HWND window = program.waitForWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
     MONITORINFO monitor{};
