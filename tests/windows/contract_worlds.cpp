@@ -3,7 +3,9 @@
 
 #include "platform/win32/files.h"
 #include "platform/win32/internet.h"
+#include "platform/win32/processes.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/text.h"
 #include "tests/support/http_server.h"
 #include "tests/support/temp_folder.h"
@@ -139,10 +141,52 @@ private:
     platform::win32::Win32Internet internet_;
 };
 
+// The programs are copies of the sleeping stand-in, which behaves by the name it is given.
+class Win32ShellWorld : public ShellWorld {
+public:
+    ~Win32ShellWorld() override {
+        // A program left running would hold the folder.
+        for (const std::string& name : programs_) {
+            processes_.endProcessesByName(name);
+        }
+    }
+    platform::Shell& shell() override { return shell_; }
+    platform::Processes& processes() override { return processes_; }
+    std::string path(const std::string& name) const override { return folder_.file(name); }
+    std::string program(Program behaviour, const std::string& folder) override {
+        static const char* const words[] = {"ends", "runs", "says", "echoes"};
+        const std::string name = "standin-" + std::string(words[static_cast<int>(behaviour)]) + "-" +
+                                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(programs_.size()) +
+                                 ".exe";
+        std::string path = folder_.file(name);
+        if (!folder.empty()) {
+            CreateDirectoryW(toWide(folder_.file(folder)).c_str(), nullptr);
+            path = folder_.file(folder + "\\" + name);
+        }
+        wintest::copySleeper(path);
+        programs_.push_back(name);
+        return path;
+    }
+    void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }
+    std::optional<std::string> bytes(const std::string& path) override {
+        if (GetFileAttributesW(toWide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::nullopt;
+        }
+        return wintest::readBytes(path);
+    }
+
+private:
+    testsupport::TempFolder folder_;
+    platform::win32::Win32Shell shell_;
+    platform::win32::Win32Processes processes_;
+    std::vector<std::string> programs_;
+};
+
 }  // namespace
 
 std::unique_ptr<FilesWorld> MakeFilesWorld() { return std::make_unique<Win32FilesWorld>(); }
 std::unique_ptr<RegistryWorld> MakeRegistryWorld() { return std::make_unique<Win32RegistryWorld>(); }
 std::unique_ptr<InternetWorld> MakeInternetWorld() { return std::make_unique<Win32InternetWorld>(); }
+std::unique_ptr<ShellWorld> MakeShellWorld() { return std::make_unique<Win32ShellWorld>(); }
 
 }  // namespace contract
