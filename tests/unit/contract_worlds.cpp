@@ -161,8 +161,9 @@ private:
     static constexpr const char* Folder = "C:\\Users\\test\\AppData\\Local\\Temp\\zelvo";
 
     fakes::FakeShell::Outcome play(const fakes::FakeShell::Run& run) {
-        const std::string contents = *fake_.files.bytes(run.program);
-        const auto behaviour = static_cast<Program>(std::stoi(contents.substr(3)));
+        const std::optional<std::string> contents = fake_.files.bytes(run.program);
+        // A shell that plays a missing program gets one that ends at once, and the tests say so.
+        const auto behaviour = contents ? static_cast<Program>(std::stoi(contents->substr(3))) : Program::Ends;
         std::string output;
         if (behaviour == Program::Says) {
             output = "said\r\n";
