@@ -35,9 +35,9 @@ private:
 };
 
 // Records what the tools ask the shell to open or start, and starts fake programs as Windows
-// would: only a program whose file is in the files fake starts; an output file is made there
-// anew, and one in a folder that does not exist keeps the program from starting; a program that
-// does not start leaves no output file. What a started program does is up to onRun.
+// would: only a program whose file is in the files fake starts; the output file is made anew in
+// the files fake, and one in a folder that does not exist keeps the program from starting; a
+// program that does not start leaves no output file. What a started program does is up to onRun.
 class FakeShell : public platform::Shell {
 public:
     explicit FakeShell(FakeFiles& files) : files_(files) {}
@@ -52,7 +52,8 @@ public:
         bool hidden;
         std::string outputFile;
     };
-    // What the started program does, as the test wants it.
+    // What the started program does, as the test wants it. FailsToStart: its file is there, but
+    // Windows cannot start it (not a program, say).
     enum class Outcome { Ends, Hangs, FailsToStart };
 
     std::vector<Open> opens;
