@@ -60,18 +60,21 @@ TEST(ShellContract, TheOutputFileHoldsWhatTheProgramWroteAndNothingEarlier) {
         std::optional<Program> program;  // none: the program file does not exist
         const char* outputName;
         std::optional<std::string> earlier;
+        bool held;  // another program holds the earlier output open
         bool starts;
         std::optional<std::string> output;  // none: no output file afterwards
     };
     const Case cases[] = {
-        {"a new file", Program::Says, "out.txt", std::nullopt, true, "said\r\n"},
-        {"the earlier output is gone", Program::Says, "out.txt", "earlier output, longer than the new\r\n", true,
-         "said\r\n"},
-        {"a program that writes nothing empties it", Program::Ends, "out.txt", "earlier output\r\n", true, ""},
+        {"a new file", Program::Says, "out.txt", std::nullopt, false, true, "said\r\n"},
+        {"the earlier output is gone", Program::Says, "out.txt", "earlier output, longer than the new\r\n", false,
+         true, "said\r\n"},
+        {"a program that writes nothing empties it", Program::Ends, "out.txt", "earlier output\r\n", false, true, ""},
         {"in a folder that does not exist the program does not start", Program::Says, "nowhere\\out.txt",
-         std::nullopt, false, std::nullopt},
+         std::nullopt, false, false, std::nullopt},
         {"a program that does not exist leaves no output file", std::nullopt, "out.txt", "earlier output\r\n", false,
-         std::nullopt},
+         false, std::nullopt},
+        {"a file held open keeps the program from starting and keeps its bytes", Program::Says, "out.txt",
+         "earlier output\r\n", true, false, "earlier output\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -80,6 +83,9 @@ TEST(ShellContract, TheOutputFileHoldsWhatTheProgramWroteAndNothingEarlier) {
         const std::string output = world->path(c.outputName);
         if (c.earlier) {
             world->put(output, *c.earlier);
+        }
+        if (c.held) {
+            world->holdOpen(output);
         }
 
         auto process = world->shell().start(program, "", ShowMode::Hidden, output);

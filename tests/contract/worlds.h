@@ -76,6 +76,8 @@ public:
     // The file's bytes as they are on disk; the folder must exist.
     virtual void put(const std::string& path, const std::string& bytes) = 0;
     virtual std::optional<std::string> bytes(const std::string& path) = 0;
+    // Another program holds the file open for reading only. Lasts as long as the world.
+    virtual void holdOpen(const std::string& path) = 0;
 };
 
 std::unique_ptr<FilesWorld> MakeFilesWorld();

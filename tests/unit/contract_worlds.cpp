@@ -156,6 +156,7 @@ public:
     }
     void put(const std::string& path, const std::string& bytes) override { fake_.files.put(path, bytes); }
     std::optional<std::string> bytes(const std::string& path) override { return fake_.files.bytes(path); }
+    void holdOpen(const std::string& path) override { fake_.files.refuseDelete(path); }
 
 private:
     static constexpr const char* Folder = "C:\\Users\\test\\AppData\\Local\\Temp\\zelvo";

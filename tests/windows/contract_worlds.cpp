@@ -2,6 +2,7 @@
 #include "tests/contract/worlds.h"
 
 #include "platform/win32/files.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/internet.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/registry.h"
@@ -23,13 +24,17 @@ namespace {
 
 using platform::win32::toWide;
 
+// Opens the file the way a running program holds its own file: others may read it, but neither
+// replace nor delete it.
+platform::win32::UniqueHandle HoldOpen(const std::string& path) {
+    HANDLE holder =
+        CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(holder, INVALID_HANDLE_VALUE) << path;
+    return platform::win32::UniqueHandle(platform::win32::validOrNull(holder));
+}
+
 class Win32FilesWorld : public FilesWorld {
 public:
-    ~Win32FilesWorld() override {
-        for (HANDLE holder : holders_) {
-            CloseHandle(holder);
-        }
-    }
     platform::Files& files() override { return files_; }
     std::string path(const std::string& name) const override { return folder_.file(name); }
     void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }
@@ -40,18 +45,13 @@ public:
         return wintest::readBytes(path);
     }
     void makeFolder(const std::string& path) override { EXPECT_TRUE(CreateDirectoryW(toWide(path).c_str(), nullptr)); }
-    void holdOpen(const std::string& path) override {
-        HANDLE holder = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        holders_.push_back(holder);
-    }
+    void holdOpen(const std::string& path) override { holders_.push_back(HoldOpen(path)); }
     unsigned ansiCodePage() const override { return GetACP(); }
 
 private:
     testsupport::TempFolder folder_;
     platform::win32::Win32Files files_;
-    std::vector<HANDLE> holders_;
+    std::vector<platform::win32::UniqueHandle> holders_;
 };
 
 REGSAM ViewFlag(platform::RegistryView view) {
@@ -174,12 +174,14 @@ public:
         }
         return wintest::readBytes(path);
     }
+    void holdOpen(const std::string& path) override { holders_.push_back(HoldOpen(path)); }
 
 private:
     testsupport::TempFolder folder_;
     platform::win32::Win32Shell shell_;
     platform::win32::Win32Processes processes_;
     std::vector<std::string> programs_;
+    std::vector<platform::win32::UniqueHandle> holders_;
 };
 
 }  // namespace
