@@ -34,8 +34,9 @@ public:
     virtual void open(const std::string& target, WindowHandle owner) = 0;
     // Starts the program at its full path with the parameters, in the current folder, without
     // waiting. When `outputFile` is given, the program's standard output and error go into that
-    // file, created anew. nullptr when the program could not be started. Waiting belongs to the
-    // window layer (ui::Application::waitFor), so the windows keep painting meanwhile.
+    // file, created anew; one in a folder that does not exist keeps the program from starting.
+    // nullptr when the program could not be started, and then no output file is left. Waiting
+    // belongs to the window layer (ui::Application::waitFor), so the windows keep painting meanwhile.
     virtual std::unique_ptr<Process> start(const std::string& program, const std::string& parameters, ShowMode show,
                                            const std::string& outputFile = {}) = 0;
 };

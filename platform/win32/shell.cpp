@@ -77,6 +77,11 @@ std::unique_ptr<Process> Win32Shell::start(const std::string& program, const std
     if (!CreateProcessW(toWide(program).c_str(), line.data(), nullptr, nullptr, output ? TRUE : FALSE, flags, nullptr,
                         nullptr, &startup, &started)) {
         traceFailedStart(program, GetLastError());
+        // What nothing wrote is no output: an empty file would read as a program that said nothing.
+        if (output) {
+            output.reset();
+            DeleteFileW(toWide(outputFile).c_str());
+        }
         return nullptr;
     }
     CloseHandle(started.hThread);

@@ -8,7 +8,9 @@
 
 #include "platform/files.h"
 #include "platform/internet.h"
+#include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 
 namespace contract {
 
@@ -54,8 +56,33 @@ public:
     virtual std::string deadUrl(const std::string& path) = 0;
 };
 
+// The shell and the processes together: ending processes by name is about the programs the shell started.
+class ShellWorld {
+public:
+    enum class Program {
+        Ends,    // ends at once, doing nothing
+        Runs,    // runs until it is ended
+        Says,    // writes the line "said" to its standard output, then ends
+        Echoes,  // writes its own path, then each argument, a line each, to its standard output, then ends
+    };
+    virtual ~ShellWorld() = default;
+    virtual platform::Shell& shell() = 0;
+    virtual platform::Processes& processes() = 0;
+    // A full path in an existing, empty folder of the test's own.
+    virtual std::string path(const std::string& name) const = 0;
+    // A new program that behaves so, in the named folder of the test's folder (made when missing;
+    // empty for the test's folder itself), under a file name no other program has. Its full path.
+    virtual std::string program(Program behaviour, const std::string& folder) = 0;
+    // The file's bytes as they are on disk; the folder must exist.
+    virtual void put(const std::string& path, const std::string& bytes) = 0;
+    virtual std::optional<std::string> bytes(const std::string& path) = 0;
+    // Another program holds the file open for reading only. Lasts as long as the world.
+    virtual void holdOpen(const std::string& path) = 0;
+};
+
 std::unique_ptr<FilesWorld> MakeFilesWorld();
 std::unique_ptr<RegistryWorld> MakeRegistryWorld();
 std::unique_ptr<InternetWorld> MakeInternetWorld();
+std::unique_ptr<ShellWorld> MakeShellWorld();
 
 }  // namespace contract

@@ -3,19 +3,23 @@
 #include <vector>
 
 #include "platform/processes.h"
+#include "tests/fakes/fake_shell.h"
+#include "tests/fakes/sibling.h"
 
 namespace fakes {
 
-// Records the names of the processes the tools end.
+// Ends the programs the shell fake started that still run, as Windows ends processes by name,
+// and records the names asked for.
 class FakeProcesses : public platform::Processes {
 public:
-    std::vector<std::string> ended;
-    bool result = false;  // what endProcessesByName returns (false: nothing matched)
+    explicit FakeProcesses(FakeShell& shell) : shell_(shell) {}
 
-    bool endProcessesByName(const std::string& name) override {
-        ended.push_back(name);
-        return result;
-    }
+    std::vector<std::string> ended;
+
+    bool endProcessesByName(const std::string& name) override;
+
+private:
+    Sibling<FakeShell> shell_;
 };
 
 }  // namespace fakes

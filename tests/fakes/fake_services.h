@@ -12,13 +12,14 @@
 
 namespace fakes {
 
-// One fake of each service, for a form or routine under test.
+// One fake of each service, for a form or routine under test. The shell starts the programs whose
+// files are in `files`, and `processes` ends those the shell started.
 struct FakeServices {
     FakeRegistry registry;
     FakeInternet internet;
     FakeFiles files;
-    FakeShell shell;
-    FakeProcesses processes;
+    FakeShell shell{files};
+    FakeProcesses processes{shell};
     FakeSystem system;
     FakePrompts prompts;
 

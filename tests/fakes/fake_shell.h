@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "platform/shell.h"
+#include "tests/fakes/fake_files.h"
+#include "tests/fakes/sibling.h"
 
 namespace fakes {
 
 // What became of a started program; outlives the process object the tool held.
 struct FakeProcessState {
+    std::string program;  // its full path, as started
     bool hangs = false;
     bool terminated = false;
     // The longest wait asked for at each wait, in order.
@@ -31,9 +34,14 @@ private:
     std::shared_ptr<FakeProcessState> state_;
 };
 
-// Records what the tools ask the shell to open or start; starts nothing.
+// Records what the tools ask the shell to open or start, and starts fake programs as Windows
+// would: only a program whose file is in the files fake starts; the output file is made anew in
+// the files fake, and one in a folder that does not exist keeps the program from starting; a
+// program that does not start leaves no output file. What a started program does is up to onRun.
 class FakeShell : public platform::Shell {
 public:
+    explicit FakeShell(FakeFiles& files) : files_(files) {}
+
     struct Open {
         std::string target;
         platform::WindowHandle owner;
@@ -44,13 +52,14 @@ public:
         bool hidden;
         std::string outputFile;
     };
-    // What the started program does, as the test wants it.
+    // What the started program does, as the test wants it. FailsToStart: its file is there, but
+    // Windows cannot start it (not a program, say).
     enum class Outcome { Ends, Hangs, FailsToStart };
 
     std::vector<Open> opens;
     std::vector<Run> runs;
-    // Stands in for the started program (for example it changes the fake files or registry) and
-    // says how it goes. Without it every program starts and ends at once.
+    // Stands in for the started program (for example it changes the fake files or registry, or
+    // writes into the output file) and says how it goes. Without it every program ends at once.
     std::function<Outcome(const Run&)> onRun;
     // The programs started, in start order, so a test can see which were ended.
     std::vector<std::shared_ptr<FakeProcessState>> processes;
@@ -58,6 +67,11 @@ public:
     void open(const std::string& target, platform::WindowHandle owner) override;
     std::unique_ptr<platform::Process> start(const std::string& program, const std::string& parameters,
                                              platform::ShowMode show, const std::string& outputFile = {}) override;
+
+private:
+    bool makeOutputFile(const std::string& path);
+
+    Sibling<FakeFiles> files_;
 };
 
 }  // namespace fakes

@@ -1,10 +1,12 @@
 // The fakes' side of the contract tables in tests/contract.
 #include <string>
+#include <vector>
 
 #include "tests/contract/worlds.h"
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_internet.h"
 #include "tests/fakes/fake_registry.h"
+#include "tests/fakes/fake_services.h"
 
 namespace contract {
 
@@ -111,10 +113,78 @@ private:
     fakes::FakeInternet internet_;
 };
 
+// The arguments a program's C runtime makes of its parameters: blanks part them, double quotes
+// keep blanks inside one and go.
+std::vector<std::string> Arguments(const std::string& parameters) {
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool quoted = false;
+    bool inArgument = false;
+    for (char c : parameters) {
+        if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if (c == ' ' && !quoted) {
+            if (inArgument) arguments.push_back(argument);
+            argument.clear();
+            inArgument = false;
+        } else {
+            argument += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) arguments.push_back(argument);
+    return arguments;
+}
+
+// Fake programs are files whose contents name their behaviour; onRun plays them.
+class FakeShellWorld : public ShellWorld {
+public:
+    FakeShellWorld() {
+        fake_.files.addFolder(Folder);
+        fake_.shell.onRun = [this](const fakes::FakeShell::Run& run) { return play(run); };
+    }
+    platform::Shell& shell() override { return fake_.shell; }
+    platform::Processes& processes() override { return fake_.processes; }
+    std::string path(const std::string& name) const override { return std::string(Folder) + "\\" + name; }
+    std::string program(Program behaviour, const std::string& folder) override {
+        const std::string name = "standin-" + std::to_string(static_cast<int>(behaviour)) + "-" +
+                                 std::to_string(++made_) + ".exe";
+        const std::string at = path(folder.empty() ? name : folder + "\\" + name);
+        fake_.files.put(at, "MZ " + std::to_string(static_cast<int>(behaviour)));
+        return at;
+    }
+    void put(const std::string& path, const std::string& bytes) override { fake_.files.put(path, bytes); }
+    std::optional<std::string> bytes(const std::string& path) override { return fake_.files.bytes(path); }
+    void holdOpen(const std::string& path) override { fake_.files.refuseDelete(path); }
+
+private:
+    static constexpr const char* Folder = "C:\\Users\\test\\AppData\\Local\\Temp\\zelvo";
+
+    fakes::FakeShell::Outcome play(const fakes::FakeShell::Run& run) {
+        const std::optional<std::string> contents = fake_.files.bytes(run.program);
+        // A shell that plays a missing program gets one that ends at once, and the tests say so.
+        const auto behaviour = contents ? static_cast<Program>(std::stoi(contents->substr(3))) : Program::Ends;
+        std::string output;
+        if (behaviour == Program::Says) {
+            output = "said\r\n";
+        } else if (behaviour == Program::Echoes) {
+            output = run.program + "\r\n";
+            for (const std::string& argument : Arguments(run.parameters)) output += argument + "\r\n";
+        }
+        if (!run.outputFile.empty()) fake_.files.put(run.outputFile, output);
+        return behaviour == Program::Runs ? fakes::FakeShell::Outcome::Hangs : fakes::FakeShell::Outcome::Ends;
+    }
+
+    fakes::FakeServices fake_;
+    int made_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<FilesWorld> MakeFilesWorld() { return std::make_unique<FakeFilesWorld>(); }
 std::unique_ptr<RegistryWorld> MakeRegistryWorld() { return std::make_unique<FakeRegistryWorld>(); }
 std::unique_ptr<InternetWorld> MakeInternetWorld() { return std::make_unique<FakeInternetWorld>(); }
+std::unique_ptr<ShellWorld> MakeShellWorld() { return std::make_unique<FakeShellWorld>(); }
 
 }  // namespace contract

@@ -17,6 +17,11 @@ using fakes::FakeShell;
 const std::string NoAdapterBox = "You do not seem to have an active adapter. Please connect to the internet and try again.";
 const std::string Netsh = "C:\\Windows\\system32\\netsh.exe";
 
+// Windows' own commands in the system folder, where the tool starts them.
+void PutSystemPrograms(fakes::FakeServices& f) {
+    for (const char* name : {"ipconfig.exe", "netsh.exe"}) f.files.put(f.system.systemDir + "\\" + name, "MZ");
+}
+
 // An adapter's block as ipconfig /all writes it: the header, a blank line, its details, a blank line.
 std::vector<std::string> block(const std::string& header, const std::vector<std::string>& details) {
     std::vector<std::string> lines{header, ""};
@@ -58,6 +63,7 @@ class DnsHelperForm : public ::testing::Test {
 protected:
     DnsHelperForm() {
         fake.system.exePath = "C:\\Start\\dnshelper.exe";
+        PutSystemPrograms(fake);
         fake.shell.onRun = [this](const FakeShell::Run& run) {
             if (run.program.ends_with("ipconfig.exe")) {
                 if (ipconfigOutcome != FakeShell::Outcome::FailsToStart)
@@ -132,6 +138,7 @@ TEST_F(DnsHelperForm, ListsTheActiveAdaptersOfTheOutput) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.title);
         fakes::FakeServices f;
+        PutSystemPrograms(f);
         f.shell.onRun = [&](const FakeShell::Run& run) {
             f.files.put("C:\\Start\\" + run.outputFile, joined(c.lines, c.lineEnd));
             return FakeShell::Outcome::Ends;
@@ -177,6 +184,7 @@ TEST_F(DnsHelperForm, WithoutAnAdapterTellsTheUserOnce) {
     for (const auto& [title, lines] : cases) {
         SCOPED_TRACE(title);
         fakes::FakeServices f;
+        PutSystemPrograms(f);
         f.shell.onRun = [&](const FakeShell::Run& run) {
             f.files.put("C:\\Start\\" + run.outputFile, joined(lines, "\r\n"));
             return FakeShell::Outcome::Ends;
@@ -262,6 +270,7 @@ TEST_F(DnsHelperForm, EachActionRunsThreeNetshCommandsAndShowsItsBox) {
     for (const ActionCase& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item));
         fakes::FakeServices f;
+        PutSystemPrograms(f);
         f.system.exePath = "C:\\Downloads\\dnshelper.exe";
         std::vector<ui::Cursor> cursors;
         std::vector<unsigned> waits;

@@ -108,7 +108,10 @@ TEST_F(Events, UserInputWhileAHandlerRunsIsDropped) {
 
 TEST_F(Events, WaitsAndPausesWithoutAWindow) {
     application.start(form);
-    fakes::FakeShell shell;
+    fakes::FakeFiles files;
+    files.put("quick.exe", "MZ");
+    files.put("slow.exe", "MZ");
+    fakes::FakeShell shell{files};
     shell.onRun = [](const fakes::FakeShell::Run& run) {
         return run.program == "slow.exe" ? fakes::FakeShell::Outcome::Hangs : fakes::FakeShell::Outcome::Ends;
     };

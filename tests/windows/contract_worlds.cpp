@@ -2,8 +2,11 @@
 #include "tests/contract/worlds.h"
 
 #include "platform/win32/files.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/internet.h"
+#include "platform/win32/processes.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/text.h"
 #include "tests/support/http_server.h"
 #include "tests/support/temp_folder.h"
@@ -21,13 +24,17 @@ namespace {
 
 using platform::win32::toWide;
 
+// Opens the file the way a running program holds its own file: others may read it, but neither
+// replace nor delete it.
+platform::win32::UniqueHandle HoldOpen(const std::string& path) {
+    HANDLE holder =
+        CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(holder, INVALID_HANDLE_VALUE) << path;
+    return platform::win32::UniqueHandle(platform::win32::validOrNull(holder));
+}
+
 class Win32FilesWorld : public FilesWorld {
 public:
-    ~Win32FilesWorld() override {
-        for (HANDLE holder : holders_) {
-            CloseHandle(holder);
-        }
-    }
     platform::Files& files() override { return files_; }
     std::string path(const std::string& name) const override { return folder_.file(name); }
     void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }
@@ -38,18 +45,13 @@ public:
         return wintest::readBytes(path);
     }
     void makeFolder(const std::string& path) override { EXPECT_TRUE(CreateDirectoryW(toWide(path).c_str(), nullptr)); }
-    void holdOpen(const std::string& path) override {
-        HANDLE holder = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        holders_.push_back(holder);
-    }
+    void holdOpen(const std::string& path) override { holders_.push_back(HoldOpen(path)); }
     unsigned ansiCodePage() const override { return GetACP(); }
 
 private:
     testsupport::TempFolder folder_;
     platform::win32::Win32Files files_;
-    std::vector<HANDLE> holders_;
+    std::vector<platform::win32::UniqueHandle> holders_;
 };
 
 REGSAM ViewFlag(platform::RegistryView view) {
@@ -139,10 +141,54 @@ private:
     platform::win32::Win32Internet internet_;
 };
 
+// The programs are copies of the sleeping stand-in, which behaves by the name it is given.
+class Win32ShellWorld : public ShellWorld {
+public:
+    ~Win32ShellWorld() override {
+        // A program left running would hold the folder.
+        for (const std::string& name : programs_) {
+            processes_.endProcessesByName(name);
+        }
+    }
+    platform::Shell& shell() override { return shell_; }
+    platform::Processes& processes() override { return processes_; }
+    std::string path(const std::string& name) const override { return folder_.file(name); }
+    std::string program(Program behaviour, const std::string& folder) override {
+        static const char* const words[] = {"ends", "runs", "says", "echoes"};
+        const std::string name = "standin-" + std::string(words[static_cast<int>(behaviour)]) + "-" +
+                                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(programs_.size()) +
+                                 ".exe";
+        std::string path = folder_.file(name);
+        if (!folder.empty()) {
+            CreateDirectoryW(toWide(folder_.file(folder)).c_str(), nullptr);
+            path = folder_.file(folder + "\\" + name);
+        }
+        wintest::copySleeper(path);
+        programs_.push_back(name);
+        return path;
+    }
+    void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }
+    std::optional<std::string> bytes(const std::string& path) override {
+        if (GetFileAttributesW(toWide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::nullopt;
+        }
+        return wintest::readBytes(path);
+    }
+    void holdOpen(const std::string& path) override { holders_.push_back(HoldOpen(path)); }
+
+private:
+    testsupport::TempFolder folder_;
+    platform::win32::Win32Shell shell_;
+    platform::win32::Win32Processes processes_;
+    std::vector<std::string> programs_;
+    std::vector<platform::win32::UniqueHandle> holders_;
+};
+
 }  // namespace
 
 std::unique_ptr<FilesWorld> MakeFilesWorld() { return std::make_unique<Win32FilesWorld>(); }
 std::unique_ptr<RegistryWorld> MakeRegistryWorld() { return std::make_unique<Win32RegistryWorld>(); }
 std::unique_ptr<InternetWorld> MakeInternetWorld() { return std::make_unique<Win32InternetWorld>(); }
+std::unique_ptr<ShellWorld> MakeShellWorld() { return std::make_unique<Win32ShellWorld>(); }
 
 }  // namespace contract
