@@ -7,6 +7,7 @@
 #include "common/web.h"
 #include "dnshelper/adapters.h"
 #include "dnshelper/dns_actions.h"
+#include "platform/errors.h"
 #include "zelvo_settings.h"
 
 namespace dnshelper {
@@ -167,16 +168,17 @@ void TForm1::FormCreate() {
 void TForm1::readIpconfig() {
     std::unique_ptr<platform::Process> ipconfig =
         services_.shell.start(systemProgram("ipconfig.exe"), "/all", platform::ShowMode::Hidden, IpconfigFile);
-    if (ipconfig) {
-        application().pause(IpconfigLeastMs);
-        if (!application().waitFor(*ipconfig, CommandTimeoutMs - IpconfigLeastMs)) {
-            // A command that never ends lists nothing; what it wrote so far is no adapter list.
-            ipconfig->terminate();
-            services_.files.remove(IpconfigFile);
-            return;
-        }
+    // An ipconfig.txt that ipconfig could not write (another program holds it open) is not this
+    // PC's adapter list: the error box shows and the window opens with nothing listed.
+    if (!ipconfig) throw platform::IoError("ipconfig could not be started, so no network adapter was listed.", 0);
+    application().pause(IpconfigLeastMs);
+    if (!application().waitFor(*ipconfig, CommandTimeoutMs - IpconfigLeastMs)) {
+        // A command that never ends lists nothing; what it wrote so far is no adapter list.
+        ipconfig->terminate();
+        services_.files.remove(IpconfigFile);
+        return;
     }
-    // A missing output file raises here: the error box shows and the window opens with nothing listed.
+    // A missing output file raises here, with the same outcome.
     ipconfigLines = services_.files.readOemLines(IpconfigFile);
     services_.files.remove(IpconfigFile);
 }

@@ -226,6 +226,18 @@ TEST_F(DnsHelperForm, NoOutputFileShowsTheErrorAndApplyOnlyCloses) {
     EXPECT_TRUE(application.terminated());
 }
 
+// Another program holds an ipconfig.txt open in the start folder, so ipconfig cannot write its
+// list: the held file is not this PC's adapter list and must not be offered.
+TEST_F(DnsHelperForm, AnOutputFileHeldByAnotherProgramIsNotReadAsTheList) {
+    const std::string held = "C:\\Start\\ipconfig.txt";
+    fake.files.put(held, joined(output({Connected("Ethernet adapter Planted:")}), "\r\n"));
+    fake.files.refuseDelete(held);
+    start(ThreeBlocks);
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+    EXPECT_TRUE(form.AdapterRadioGroup.items().empty());
+    EXPECT_TRUE(form.shown());
+}
+
 TEST_F(DnsHelperForm, HintsAreSetAtStartUp) {
     start(ThreeBlocks);
     EXPECT_EQ(application.hintHidePause(), 20000);
