@@ -1,6 +1,11 @@
 // The floor for a tool's start-up: a bare window program with the suite's manifest (the same
-// resources), the message font and eight standard controls, built by the same toolchain.
+// resources), the message font and standard controls, built by the same toolchain. The number of
+// controls is the argument (eight when none is given), so that each tool is held against a window
+// with as many controls as its own.
 #include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -14,7 +19,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
+    const int count = std::wcslen(arguments) > 0 ? std::max(1, _wtoi(arguments)) : 8;
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
@@ -28,27 +34,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
 
-    HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 420, 300, nullptr, nullptr, instance, nullptr);
     struct Child {
         const wchar_t* className;
         const wchar_t* text;
         DWORD style;
-        int x, y, width, height;
+        int width, height;
     };
-    const Child children[] = {
-        {L"STATIC", L"User name", 0, 16, 16, 120, 20},
-        {L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 140, 14, 240, 22},
-        {L"STATIC", L"Password", 0, 16, 48, 120, 20},
-        {L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 140, 46, 240, 22},
-        {L"BUTTON", L"Show the password", WS_TABSTOP | BS_AUTOCHECKBOX, 140, 80, 240, 20},
-        {L"STATIC", L"Click here", SS_NOTIFY, 16, 120, 200, 20},
-        {L"BUTTON", L"Apply", WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 220, 85, 28},
-        {L"BUTTON", L"Exit", WS_TABSTOP | BS_PUSHBUTTON, 295, 220, 85, 28},
+    const Child kinds[] = {
+        {L"STATIC", L"User name", 0, 120, 20},
+        {L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 120, 22},
+        {L"STATIC", L"Password", 0, 120, 20},
+        {L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 120, 22},
+        {L"BUTTON", L"Show the password", WS_TABSTOP | BS_AUTOCHECKBOX, 120, 20},
+        {L"STATIC", L"Click here", SS_NOTIFY, 120, 20},
+        {L"BUTTON", L"Apply", WS_TABSTOP | BS_DEFPUSHBUTTON, 85, 28},
+        {L"BUTTON", L"Exit", WS_TABSTOP | BS_PUSHBUTTON, 85, 28},
     };
-    for (const Child& child : children) {
-        HWND control = CreateWindowExW(0, child.className, child.text, WS_CHILD | WS_VISIBLE | child.style, child.x,
-                                       child.y, child.width, child.height, window, nullptr, instance, nullptr);
+    constexpr int Columns = 3, CellWidth = 136, CellHeight = 32;
+    const int rows = (count + Columns - 1) / Columns;
+    RECT outer{0, 0, Columns * CellWidth + 16, rows * CellHeight + 16};
+    AdjustWindowRect(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE);
+    HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, instance, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const Child& child = kinds[i % 8];
+        HWND control = CreateWindowExW(0, child.className, child.text, WS_CHILD | WS_VISIBLE | child.style,
+                                       8 + (i % Columns) * CellWidth, 8 + (i / Columns) * CellHeight, child.width,
+                                       child.height, window, nullptr, instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     ShowWindow(window, show);

@@ -1,7 +1,9 @@
 // start_timer <runs> <program>...: starts each program in turn, <runs> times, in its own folder,
 // and measures the time from the process start to its first visible top-level window. The
 // programs are alternated so that whatever else the machine does falls on all of them alike.
-// Prints one line per program: "<program> <median ms> <min ms> <max ms>".
+// A program may carry one argument after a '|' ("bare_window.exe|31").
+// Prints one line per program: "<program>[|argument] <median ms> <min ms> <max ms> <windows>",
+// where <windows> counts the child windows the first visible window had at that moment.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ namespace {
 
 struct Search {
     DWORD pid;
-    bool found;
+    HWND found;
 };
 
 BOOL CALLBACK findVisible(HWND window, LPARAM parameter) {
@@ -21,9 +23,14 @@ BOOL CALLBACK findVisible(HWND window, LPARAM parameter) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     if (pid == search->pid && IsWindowVisible(window)) {
-        search->found = true;
+        search->found = window;
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CALLBACK countChild(HWND, LPARAM parameter) {
+    ++*reinterpret_cast<int*>(parameter);
     return TRUE;
 }
 
@@ -34,10 +41,17 @@ double secondsSince(LARGE_INTEGER start) {
     return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
-// Milliseconds to the first visible window, or a negative value when none came within 20 s.
-double timeOneStart(const std::wstring& program) {
-    std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
+struct Start {
+    double milliseconds;  // negative when no window came within 20 s
+    int windows;
+};
+
+Start timeOneStart(const std::wstring& spec) {
+    const std::size_t bar = spec.find(L'|');
+    const std::wstring program = spec.substr(0, bar);
+    const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
     std::wstring commandLine = L"\"" + program + L"\"";
+    if (bar != std::wstring::npos) commandLine += L" " + spec.substr(bar + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -45,41 +59,47 @@ double timeOneStart(const std::wstring& program) {
     QueryPerformanceCounter(&start);
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                         &startup, &process)) {
-        return -1;
+        return {-1, 0};
     }
-    Search search{process.dwProcessId, false};
-    double elapsed = 0;
-    while (!search.found && (elapsed = secondsSince(start)) < 20) {
+    Search search{process.dwProcessId, nullptr};
+    while (!search.found && secondsSince(start) < 20) {
         EnumWindows(findVisible, reinterpret_cast<LPARAM>(&search));
         if (!search.found) Sleep(1);
     }
-    elapsed = secondsSince(start);
+    const double elapsed = secondsSince(start);
+    int windows = 0;
+    if (search.found) EnumChildWindows(search.found, countChild, reinterpret_cast<LPARAM>(&windows));
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, 5000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     Sleep(100);
-    return search.found ? elapsed * 1000 : -1;
+    return {search.found ? elapsed * 1000 : -1, windows};
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: start_timer <runs> <program>...\n");
+        std::fprintf(stderr, "usage: start_timer <runs> <program>[|argument]...\n");
         return 2;
     }
     const int runs = _wtoi(argv[1]);
     std::vector<std::vector<double>> times(argc - 2);
+    std::vector<int> windows(argc - 2, 0);
     for (int run = 0; run < runs; ++run) {
-        for (int i = 2; i < argc; ++i) times[i - 2].push_back(timeOneStart(argv[i]));
+        for (int i = 2; i < argc; ++i) {
+            const Start start = timeOneStart(argv[i]);
+            times[i - 2].push_back(start.milliseconds);
+            windows[i - 2] = std::max(windows[i - 2], start.windows);
+        }
     }
     for (int i = 2; i < argc; ++i) {
         auto& t = times[i - 2];
         std::sort(t.begin(), t.end());
         std::wstring name = argv[i];
-        name = name.substr(name.find_last_of(L"\\/") + 1);
-        std::printf("%ls %.1f %.1f %.1f\n", name.c_str(), t[t.size() / 2], t.front(), t.back());
+        name = name.substr(name.substr(0, name.find(L'|')).find_last_of(L"\\/") + 1);
+        std::printf("%ls %.1f %.1f %.1f %d\n", name.c_str(), t[t.size() / 2], t.front(), t.back(), windows[i - 2]);
     }
     return 0;
 }
