@@ -152,7 +152,8 @@ struct Run {
     double fill = 0;          // the Nocturo question answered to Finish seen
 };
 
-// Waits for the program's next message box, answers it, and adds the time that took to `answering`.
+// Waits for the program's next message box, answers it, and adds the time from seeing it to
+// answering to `answering`.
 // Returns the moment the box was seen.
 Clock::time_point answerBox(e2e::Program& program, int id, const std::string& text, double& answering) {
     const auto limit = Clock::now() + std::chrono::seconds(150);
@@ -160,7 +161,8 @@ Clock::time_point answerBox(e2e::Program& program, int id, const std::string& te
     while (!(box = program.waitForMessageBox(std::chrono::milliseconds(0))) && Clock::now() < limit) Sleep(Poll.count());
     const auto seen = Clock::now();
     if (!box || e2e::messageBoxText(box) != text) fail("expected the question \"" + text + "\"");
-    e2e::answer(box, id);
+    // Posted, not waited for: from here the time is the installer's again.
+    PostMessageW(GetDlgItem(box, id), BM_CLICK, 0, 0);
     answering += ms(Clock::now() - seen);
     return seen;
 }
