@@ -158,12 +158,19 @@ struct Run {
 Clock::time_point answerBox(e2e::Program& program, int id, const std::string& text, double& answering) {
     const auto limit = Clock::now() + std::chrono::seconds(150);
     HWND box = nullptr;
-    while (!(box = program.waitForMessageBox(std::chrono::milliseconds(0))) && Clock::now() < limit) Sleep(Poll.count());
+    std::string shown;
+    // A box can show a moment before its text is set.
+    while (Clock::now() < limit) {
+        box = program.waitForMessageBox(std::chrono::milliseconds(0));
+        if (box && !(shown = e2e::messageBoxText(box)).empty()) break;
+        Sleep(Poll.count());
+    }
     const auto seen = Clock::now();
-    if (!box || e2e::messageBoxText(box) != text) fail("expected the question \"" + text + "\"");
+    if (shown != text) fail("expected the question \"" + text + "\", saw \"" + shown + "\"");
     // Posted, not waited for: from here the time is the installer's again.
     PostMessageW(GetDlgItem(box, id), BM_CLICK, 0, 0);
     answering += ms(Clock::now() - seen);
+    while (IsWindow(box) && Clock::now() < limit) Sleep(Poll.count());
     return seen;
 }
 
