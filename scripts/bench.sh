@@ -41,6 +41,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 bash scripts/wine-desktop.sh on
+# The desktop takes effect in the next Wine session: without it every window that goes waits
+# for a window manager that does not answer (about 2 s on a virtual display).
+/usr/lib/wine/wineserver -w || true
 
 # First, while the prefix has no OpenVPN and the loopback ports are free: the installation
 # serves its own mirror and leaves the machine as it found it.
