@@ -14,13 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "common/server_list.h"
 #include "common/nocturo.h"
+#include "common/server_list.h"
 #include "harness.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
@@ -153,8 +152,7 @@ struct Run {
 };
 
 // Waits for the program's next message box, answers it, and adds the time from seeing it to
-// answering to `answering`.
-// Returns the moment the box was seen.
+// answering to `answering`. Returns the moment the box was seen.
 Clock::time_point answerBox(e2e::Program& program, int id, const std::string& text, double& answering) {
     const auto limit = Clock::now() + std::chrono::seconds(150);
     HWND box = nullptr;
