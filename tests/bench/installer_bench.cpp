@@ -34,6 +34,7 @@ using e2e::fixture;
 using e2e::readBytes;
 using e2e::writeBytes;
 
+// The window's caption and the title of its message boxes.
 const std::string Caption = "ZELVO OpenVPN Installer";
 const std::string Installer = "OpenVPN64.exe";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nParis 2 = 192.0.2.20\r\n";
@@ -176,7 +177,7 @@ Run installerRun(const fs::path& folder, int expectedSteps) {
     cleanMachine();
     testsupport::HttpServer mirror(47801);
     mirror.serve("/serverlist/zelvoservers.txt", ServerListText);
-    e2e::Program program(e2e::programPath("installer_at_product_pace.exe"), folder);
+    e2e::Program program(e2e::programPath("installer_at_product_pace.exe"), folder, Caption);
     HWND window = program.waitForWindow(Caption, std::chrono::seconds(60));
     if (!window) fail("no installer window");
     e2e::chooseComboItem(e2e::findControl(window, "ServerList"), 0);
