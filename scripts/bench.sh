@@ -6,19 +6,22 @@
 #   - start-up, process start to the first visible window, against a bare window program with the
 #     same manifest, font and number of controls (median of BENCH_RUNS runs, alternated);
 #   - DownloadToFile on a 64 MiB file from a loopback server against a bare WinINet loop of the
-#     same 1024-byte reads (median of BENCH_DOWNLOADS runs, alternated), with curl for scale.
+#     same 1024-byte reads (median of BENCH_DOWNLOADS runs, alternated), with curl for scale;
+#   - the installer's own time from Next to Finish at the product's pace against the pauses it
+#     makes on that path (median of BENCH_INSTALLS runs of about 80 s each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 runs=${BENCH_RUNS:-15}
 downloads=${BENCH_DOWNLOADS:-5}
+installs=${BENCH_INSTALLS:-3}
 
 bash scripts/setup.sh
 for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 done
-cmake --build --preset win64 -j "$(nproc)" --target bare_window start_timer download_bench
+cmake --build --preset win64 -j "$(nproc)" --target bare_window start_timer download_bench installer_bench
 build=$top/build/win64
 bench=$top/build/bench
 rm -rf "$bench"
@@ -38,6 +41,14 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 bash scripts/wine-desktop.sh on
+# The desktop takes effect in the next Wine session: without it every window that goes waits
+# for a window manager that does not answer (about 2 s on a virtual display).
+/usr/lib/wine/wineserver -w || true
+
+# First, while the prefix has no OpenVPN and the loopback ports are free: the installation
+# serves its own mirror and leaves the machine as it found it.
+echo "bench: the installer from Next to Finish, $installs runs of about 80 s"
+/usr/lib/wine/wine64 "$build/tests/e2e/installer_bench.exe" "$installs" 2>"$bench/installs-runs.txt" | tr -d '\r' > "$bench/installs.txt"
 
 # What the tools need to show their windows: a registered configuration folder with a stored login
 # and a configuration, and a mirror whose manifest lists a tool already present.
@@ -75,9 +86,9 @@ for _ in $(seq "$downloads"); do
 done
 curl_rate=$(printf '%s\n' "${curl_rates[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1e6}')
 
-python3 - "$bench" "$top/build/win32" "$curl_rate" "$runs" "$downloads" > "$bench/table.md" <<'PY'
+python3 - "$bench" "$top/build/win32" "$curl_rate" "$runs" "$downloads" "$installs" > "$bench/table.md" <<'PY'
 import os, sys
-bench, win32, curl_rate, runs, downloads = sys.argv[1:]
+bench, win32, curl_rate, runs, downloads, installs = sys.argv[1:]
 rows = []
 for tool in sorted(os.listdir(win32)):
     exe = os.path.join(win32, tool, tool + ".exe")
@@ -104,8 +115,17 @@ ratio = suite / bare
 rows.append(("DownloadToFile, 64 MiB over loopback", f"{suite:.1f} MB/s", f"{bare:.1f} MB/s (bare WinINet)",
              f"{ratio:.2f}", ">= 0.90", "met" if ratio >= 0.9 else "NOT met"))
 rows.append(("curl, same file (for scale)", f"{float(curl_rate):.1f} MB/s", "-", "-", "-", "-"))
+install = {line.split()[0]: [float(v) for v in line.split()[1:]] for line in open(os.path.join(bench, "installs.txt"))}
+own, pauses = install["installer"][0], install["pauses"][0]
+ratio = own / pauses
+rows.append(("installer, Next to Finish at the product's pace, less the stand-in OpenVPN installer's run",
+             f"{own / 1000:.2f} s", f"{pauses / 1000:.2f} s (its pauses)", f"{ratio:.3f}", "<= 1.03",
+             "met" if ratio <= 1.03 else "NOT met"))
 print(f"Start-up: median of {runs} alternated runs, process start to the first visible window, under Wine. "
-      f"Downloads: median of {downloads} alternated runs.\n")
+      f"Downloads: median of {downloads} alternated runs. Installer: median of {installs} runs "
+      f"(stand-in {install['standin'][0]:.0f} ms, questions answered in {install['answering'][0]:.0f} ms; "
+      f"until the Nocturo question {install['installation'][0] / 1000:.2f} s for {install['installation'][1] / 1000:.2f} s "
+      f"of pauses, the final fill {install['fill'][0] / 1000:.2f} s for {install['fill'][1] / 1000:.2f} s).\n")
 print("| figure | value | floor | ratio | goal | |")
 print("|---|---|---|---|---|---|")
 for r in rows:
