@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the suite's pictures into this folder: the logo, the help picture, the installer's seven
+"""Draws the suite's pictures into this folder: the logo and the help picture (bitmaps), the installer's seven
 slides and the window icon. Run it again after changing a drawing; the outputs are committed.
 
 Slides, in the order the installer shows them:
@@ -34,6 +34,58 @@ def canvas(width, height, background=WHITE, mode="RGB"):
 
 def reduce(image, width, height):
     return image.resize((width, height), Image.LANCZOS)
+
+
+# The two pictures every program shows at start-up are bitmaps Windows draws without a decoder:
+# loading the imaging component for them would cost more than the whole rest of a window.
+def bmp(width, height, bit_count, compression, palette, bits):
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bit_count, compression, len(bits), 2835, 2835,
+                       len(palette) // 4, 0)
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(bits), 0, 0, offset) + info + palette + bits
+
+
+def rle8_row(row):
+    out = bytearray()
+    i = 0
+    while i < len(row):
+        run = 1
+        while i + run < len(row) and run < 255 and row[i + run] == row[i]:
+            run += 1
+        if run >= 2:
+            out += bytes((run, row[i]))
+            i += run
+            continue
+        start = i
+        while i < len(row) and i - start < 255 and not (i + 1 < len(row) and row[i + 1] == row[i]):
+            i += 1
+        literal = row[start:i]
+        if len(literal) >= 3:
+            out += bytes((0, len(literal))) + literal + (b"\0" if len(literal) % 2 else b"")
+        else:
+            for value in literal:
+                out += bytes((1, value))
+    return out + b"\0\0"
+
+
+def save_rle8_bmp(image, path):
+    """256 colours at most, run-length encoded (BI_RLE8), rows bottom-up. The fourth byte of each
+    palette entry, which BMP leaves unused, is the colour's opacity: the program reads it so."""
+    rgba = image.convert("RGBA")
+    colors = sorted(set(rgba.getdata()))
+    if len(colors) <= 256:
+        index = {color: i for i, color in enumerate(colors)}
+        data = bytes(index[color] for color in rgba.getdata())
+    else:
+        indexed = rgba.convert("RGB").quantize(256, dither=Image.Dither.NONE)
+        rgb = indexed.getpalette()[: 256 * 3]
+        colors = [(rgb[i], rgb[i + 1], rgb[i + 2], 255) for i in range(0, len(rgb), 3)]
+        data = indexed.tobytes()
+    palette = b"".join(bytes((b, g, r, a)) for r, g, b, a in colors)
+    width, height = rgba.size
+    bits = b"".join(rle8_row(data[y * width:(y + 1) * width]) for y in reversed(range(height)))
+    with open(path, "wb") as out:
+        out.write(bmp(width, height, 8, 1, palette, bits[:-2] + b"\0\1"))
 
 
 def box(x0, y0, x1, y1):
@@ -83,7 +135,7 @@ def logo():
     image, draw = canvas(width, height)
     globe(draw, 38, 38, 34)
     shield(draw, 60, 44, 34, 38)
-    reduce(image, width, height).save(os.path.join(HERE, "logo.jpg"), quality=92)
+    save_rle8_bmp(reduce(image, width, height), os.path.join(HERE, "logo.bmp"))
     return image
 
 
@@ -92,7 +144,7 @@ def help_picture():
     image, draw = canvas(size, size, (0, 0, 0, 0), "RGBA")
     draw.ellipse(box(0.5, 0.5, size - 0.5, size - 0.5), fill=(128, 128, 128, 255))
     draw.text((size * SCALE / 2, size * SCALE / 2 + SCALE), "?", font=font(24), fill=WHITE, anchor="mm")
-    reduce(image, size, size).save(os.path.join(HERE, "help.png"))
+    save_rle8_bmp(reduce(image, size, size), os.path.join(HERE, "help.bmp"))
 
 
 def icon(large_logo):

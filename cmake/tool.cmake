@@ -26,7 +26,7 @@ function(zelvo_add_tool name)
                    ${PROJECT_SOURCE_DIR}/assets/common.rc ${ARG_RESOURCES}
                    ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/common.rc PROPERTIES
-      OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/manifest.xml;${PROJECT_SOURCE_DIR}/assets/logo.jpg;${PROJECT_SOURCE_DIR}/assets/help.png")
+      OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/manifest.xml;${PROJECT_SOURCE_DIR}/assets/logo.bmp;${PROJECT_SOURCE_DIR}/assets/help.bmp")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/assets)
     target_link_options(${name} PRIVATE -municode)
     target_link_libraries(${name} PRIVATE ${name}_form zelvo_ui_win32 zelvo_platform_win32)

@@ -2,6 +2,8 @@
 
 #include <wincodec.h>
 
+#include <cstring>
+
 #include "platform/win32/text.h"
 
 namespace ui::win32 {
@@ -35,6 +37,7 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 std::unique_ptr<Picture> Picture::decode(const void* data, std::size_t size) {
+    if (size >= 2 && std::memcmp(data, "BM", 2) == 0) return decodeBitmap(data, size);
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(ImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICImagingFactory),
                                 reinterpret_cast<void**>(factory.out()))))
@@ -61,6 +64,79 @@ std::unique_ptr<Picture> Picture::decode(const void* data, std::size_t size) {
                                      reinterpret_cast<BYTE*>(pixels.data()))))
         return nullptr;
     return std::unique_ptr<Picture>(new Picture(static_cast<int>(width), static_cast<int>(height), std::move(pixels)));
+}
+
+namespace {
+
+// Expands BI_RLE8 data (rows bottom-up) into one palette index per pixel, rows top-down. False
+// when the data would write outside the picture.
+bool expandRle8(const std::uint8_t* data, std::size_t size, std::size_t width, std::size_t rows,
+                std::vector<std::uint8_t>& indexes) {
+    std::size_t x = 0, y = 0, i = 0;
+    const auto put = [&](std::uint8_t value) {
+        if (x >= width || y >= rows) return false;
+        indexes[(rows - 1 - y) * width + x++] = value;
+        return true;
+    };
+    while (i + 1 < size) {
+        const std::uint8_t first = data[i], second = data[i + 1];
+        i += 2;
+        if (first > 0) {
+            for (int k = 0; k < first; ++k)
+                if (!put(second)) return false;
+        } else if (second == 0) {
+            x = 0;
+            ++y;
+        } else if (second == 1) {
+            return true;
+        } else if (second == 2) {
+            if (i + 1 >= size) return false;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else {
+            if (i + second > size) return false;
+            for (int k = 0; k < second; ++k)
+                if (!put(data[i + k])) return false;
+            i += second + (second & 1);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// A BMP file of 8 bits a pixel, plain or run-length encoded. The fourth byte of each palette
+// entry, which BMP leaves unused, is the colour's opacity: the suite's own pictures carry it.
+std::unique_ptr<Picture> Picture::decodeBitmap(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER header;
+    if (size < sizeof file + sizeof header) return nullptr;
+    std::memcpy(&file, bytes, sizeof file);
+    std::memcpy(&header, bytes + sizeof file, sizeof header);
+    const std::size_t colors = header.biClrUsed ? header.biClrUsed : 256;
+    const std::size_t paletteAt = sizeof file + header.biSize;
+    if (header.biSize < sizeof header || header.biBitCount != 8 || header.biWidth <= 0 || header.biWidth > 8192 ||
+        header.biHeight <= 0 || header.biHeight > 8192 || colors > 256 || paletteAt + 4 * colors > file.bfOffBits ||
+        file.bfOffBits >= size || (header.biCompression != BI_RGB && header.biCompression != BI_RLE8))
+        return nullptr;
+    const auto width = static_cast<std::size_t>(header.biWidth), rows = static_cast<std::size_t>(header.biHeight);
+    const std::uint8_t* bits = bytes + file.bfOffBits;
+    const std::size_t available = size - file.bfOffBits;
+    std::vector<std::uint8_t> indexes(width * rows, 0);
+    if (header.biCompression == BI_RLE8) {
+        if (!expandRle8(bits, available, width, rows, indexes)) return nullptr;
+    } else {
+        const std::size_t stride = (width + 3) / 4 * 4;
+        if (available < stride * rows) return nullptr;
+        for (std::size_t y = 0; y < rows; ++y) std::memcpy(&indexes[y * width], bits + (rows - 1 - y) * stride, width);
+    }
+    std::uint32_t palette[256] = {};
+    std::memcpy(palette, bytes + paletteAt, 4 * colors);
+    std::vector<std::uint32_t> pixels(width * rows);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = palette[indexes[i]];
+    return std::unique_ptr<Picture>(new Picture(static_cast<int>(width), static_cast<int>(rows), std::move(pixels)));
 }
 
 std::unique_ptr<Picture> Picture::fromResource(HINSTANCE instance, const std::string& name) {

@@ -9,11 +9,11 @@
 
 namespace ui::win32 {
 
-// A decoded PNG or JPEG picture: straight (not premultiplied) 32-bit pixels, rows top-down.
+// A decoded picture (BMP, PNG or JPEG): straight (not premultiplied) 32-bit pixels, rows top-down.
 class Picture {
 public:
-    // Decodes with the Windows Imaging Component; COM must be initialised on the thread.
-    // nullptr when the data is not a picture WIC can read.
+    // Decodes the suite's own BMPs here, anything else with the Windows Imaging Component (COM
+    // must then be initialised on the thread). nullptr when the data is not a picture either reads.
     static std::unique_ptr<Picture> decode(const void* data, std::size_t size);
     // A picture resource of type RT_RCDATA, by name; nullptr when absent or undecodable.
     static std::unique_ptr<Picture> fromResource(HINSTANCE instance, const std::string& name);
@@ -28,6 +28,7 @@ public:
     HBITMAP composite(COLORREF background) const;
 
 private:
+    static std::unique_ptr<Picture> decodeBitmap(const void* data, std::size_t size);
     Picture(int width, int height, std::vector<std::uint32_t> pixels);
     int width_;
     int height_;
