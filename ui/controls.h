@@ -164,7 +164,7 @@ class Image final : public Control {
 public:
     Image(Container& parent, std::string name);
     ControlKind kind() const override { return ControlKind::Image; }
-    // The name of a picture resource (PNG or JPEG) of the program.
+    // The name of a picture resource (BMP, PNG or JPEG) of the program.
     const std::string& picture() const { return picture_; }
     void setPicture(const std::string& resourceName);
     bool stretch() const { return stretch_; }

@@ -42,7 +42,7 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, b
 }  // namespace
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
-    // Pictures are decoded by WIC, a COM component; the shell wants COM on this thread too.
+    // JPEG and PNG pictures are decoded by WIC, a COM component; the shell wants COM on this thread too.
     comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
