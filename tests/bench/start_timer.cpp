@@ -46,12 +46,12 @@ struct Start {
     int windows;
 };
 
-Start timeOneStart(const std::wstring& spec) {
-    const std::size_t bar = spec.find(L'|');
-    const std::wstring program = spec.substr(0, bar);
+Start timeOneStart(const std::wstring& entry) {
+    const std::size_t bar = entry.find(L'|');
+    const std::wstring program = entry.substr(0, bar);
     const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
     std::wstring commandLine = L"\"" + program + L"\"";
-    if (bar != std::wstring::npos) commandLine += L" " + spec.substr(bar + 1);
+    if (bar != std::wstring::npos) commandLine += L" " + entry.substr(bar + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
