@@ -130,6 +130,7 @@ private:
     void removeOldInstallation64();
     void removeOldInstallationDefault();
     bool isOpenVpnFolder(const std::string& folder);
+    void deleteKeyIfPresent(platform::RegistryView view, platform::RegistryAccess access, const std::string& key);
     void runAndWait(const std::string& program);
     void installOpenVpn();
     void writeGuiOptions();

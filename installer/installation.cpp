@@ -136,14 +136,10 @@ void TForm1::removeOldInstallation64() {
         if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
         showSlide(FreedomImg);
         advance(7);
-        if (services_.registry.openKey(RegistryView::Wide64, OldGuiKey, RegistryAccess::Read, false)) {
-            services_.registry.deleteKey(RegistryView::Wide64, OldGuiKey);
-        }
+        deleteKeyIfPresent(RegistryView::Wide64, RegistryAccess::Read, OldGuiKey);
         advance(4);
     }
-    if (services_.registry.openKey(RegistryView::Wide64, OldOpenVpnKey, RegistryAccess::Read, false)) {
-        services_.registry.deleteKey(RegistryView::Wide64, OldOpenVpnKey);
-    }
+    deleteKeyIfPresent(RegistryView::Wide64, RegistryAccess::Read, OldOpenVpnKey);
     showSlide(SecurityImg);
     advance(4);
 }
@@ -163,15 +159,16 @@ void TForm1::removeOldInstallationDefault() {
     if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
     showSlide(FreedomImg);
     advance(7);
-    if (services_.registry.openKey(RegistryView::Default, OldGuiKey, RegistryAccess::All, false)) {
-        services_.registry.deleteKey(RegistryView::Default, OldGuiKey);
-    }
+    deleteKeyIfPresent(RegistryView::Default, RegistryAccess::All, OldGuiKey);
     advance(4);
-    if (services_.registry.openKey(RegistryView::Default, OldOpenVpnKey, RegistryAccess::All, false)) {
-        services_.registry.deleteKey(RegistryView::Default, OldOpenVpnKey);
-    }
+    deleteKeyIfPresent(RegistryView::Default, RegistryAccess::All, OldOpenVpnKey);
     showSlide(SecurityImg);
     advance(4);
+}
+
+// A key that is not there (or cannot be opened with `access`) is left alone.
+void TForm1::deleteKeyIfPresent(RegistryView view, RegistryAccess access, const std::string& key) {
+    if (services_.registry.openKey(view, key, access, false)) services_.registry.deleteKey(view, key);
 }
 
 // The folder comes from a registry value and is deleted with administrator rights and no recycle
