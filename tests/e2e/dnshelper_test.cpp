@@ -241,6 +241,25 @@ TEST_F(DnsHelper, WithoutAnAdapterTellsTheUserAndApplyOnlyCloses) {
     EXPECT_FALSE(std::filesystem::exists(netshLog()));
 }
 
+// Another program holds an ipconfig.txt open in the start folder, as a running program holds its
+// own file: ipconfig cannot write its list there, and the held file is not offered as one.
+TEST_F(DnsHelper, AnIpconfigOutputHeldByAnotherProgramIsNotReadAsTheList) {
+    const std::filesystem::path held = folder.path() / "ipconfig.txt";
+    const std::string planted = Intro + block("Ethernet adapter Planted:", {"IPv4 Address. . . . . . . . . . . : 10.0.0.9"});
+    writeBytes(held, planted);
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    launch(TwoAdapters);
+    EXPECT_EQ(answerNextBox(program(), IDOK), "ipconfig could not be started, so no network adapter was listed.");
+    HWND window = program().waitForWindow(Caption);
+    EXPECT_NE(window, nullptr);
+    if (window) {
+        EXPECT_TRUE(adapterItems(window).empty());
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(readBytes(held), planted);
+}
+
 // Kept last and short: both instances are ended by the harness whatever happens.
 TEST_F(DnsHelper, ClosingTheLaterInstanceEndsTheEarlierOne) {
     HWND earlier = start();
