@@ -341,6 +341,7 @@ TEST_F(InstallerForm, ServerListFallsBackOverTheMirrorsThenToManualEntry) {
             EXPECT_TRUE(form->ManualText.focused());
         } else {
             EXPECT_EQ(form->Label1.caption(), "Please choose your required server");
+            ASSERT_FALSE(form->ServerList.items().empty());
             EXPECT_EQ(form->ServerList.items().front(), "London 1 ");
         }
     }

@@ -364,7 +364,9 @@ TEST_F(Installation, EarlierFilesOfTheConfigurationFolder) {
     };
     install();
     EXPECT_EQ(fake.files.bytes(config("ta.key")), "kept key");
-    EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")).front(), "client");
+    const std::vector<std::string> written = fake.files.readLines(config("ZELVO-1.ovpn"));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "client");
     EXPECT_EQ(fake.files.bytes(config("zelvo-password.txt")), "zelvo12345\r\nsecret\r\n");
 }
 
@@ -467,7 +469,9 @@ TEST_F(Installation, ClosingTheWindowEndsThePausesAndTheStepsStillRun) {
     EXPECT_EQ(pauses.size(), 3u) << "no pause after the close";
     EXPECT_TRUE(application->terminated());
     EXPECT_EQ(started().size(), 2u) << "the uninstaller and the installer";
-    EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")).front(), "client");
+    const std::vector<std::string> written = fake.files.readLines(config("ZELVO-1.ovpn"));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "client");
     EXPECT_EQ(fake.files.bytes(config("zelvo-password.txt")), "zelvo12345\r\nsecret\r\n");
     EXPECT_TRUE(form->FinishBtn.visible());
 }

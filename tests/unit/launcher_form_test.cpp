@@ -254,6 +254,7 @@ TEST_F(LauncherForm, APresentToolThatFailsItsCheckIsFetchedAgain) {
         const std::vector<std::string> opened =
             c.answer ? std::vector<std::string>{Manifest, url("b.exe")} : std::vector<std::string>{Manifest};
         EXPECT_EQ(fake.internet.openedUrls, opened) << "a genuine tool is never fetched again";
+        ASSERT_FALSE(fake.system.traces.empty());
         EXPECT_EQ(fake.system.traces.front(), "Digest check failed: " + local("b.exe") + ": its SHA-256 is " +
                                                   fakes::Sha256Hex("MZ older release"));
     }

@@ -260,7 +260,7 @@ TEST_F(TweakerForm, TheChoicePageGrowsFromTheFourthConfigurationAndScrollsFromTh
             putConfig("ZELVO-" + std::to_string(i) + ".ovpn", Standard("proto udp", "remote h" + std::to_string(i) + " 1194"));
         startTool();
         EXPECT_EQ(form->ConfigListLabel.caption(), "Which configuration would you like this change to apply to?");
-        EXPECT_EQ(form->RadioGroup.items().size(), static_cast<std::size_t>(c.configs));
+        ASSERT_EQ(form->RadioGroup.items().size(), static_cast<std::size_t>(c.configs));
         EXPECT_EQ(form->RadioGroup.items().front(), "ZELVO-0");
         EXPECT_EQ(form->clientHeight(), c.clientHeight);
         EXPECT_EQ(form->RadioGroup.height(), c.radioGroupHeight);
