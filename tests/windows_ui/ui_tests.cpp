@@ -431,6 +431,26 @@ TEST_F(WindowLayerTest, RadioGroupItemsAreRadioButtonsInColumns) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(WindowLayerTest, RadioGroupItemsFillEachColumnTopToBottomBeforeTheNext) {
+    form->AccountRadio.setBounds(100, 150, 200, 90);
+    form->AccountRadio.setItems({"0", "1", "2", "3", "4", "5"});
+    pump();
+    const std::vector<HWND> buttons = childrenOf(windowOf(form->AccountRadio));
+    ASSERT_EQ(buttons.size(), 6u);
+    std::vector<RECT> places;
+    for (HWND button : buttons) places.push_back(placeOf(button));
+    for (int column = 0; column < 2; ++column) {
+        SCOPED_TRACE(column);
+        const RECT* items = &places[static_cast<std::size_t>(column) * 3];
+        for (int row = 1; row < 3; ++row) {
+            EXPECT_EQ(items[row].left, items[0].left) << "item " << column * 3 + row << " in its column";
+            EXPECT_GE(items[row].top, items[row - 1].bottom) << "item " << column * 3 + row << " below the one before";
+        }
+    }
+    EXPECT_EQ(places[3].top, places[0].top) << "the fourth item heads the right column";
+    EXPECT_GE(places[3].left, places[0].right);
+}
+
 TEST_F(WindowLayerTest, FirstTabStopHasTheFocusAndTabFollowsTheTabOrder) {
     EXPECT_EQ(GetFocus(), windowOf(form->PasswordText));
     EXPECT_EQ(form->activeControl(), &form->PasswordText);
