@@ -118,8 +118,11 @@ TEST_F(InstallerDetailsSafety, ANameTypedWithItsExtensionKeepsOneExtension) {
     HWND window = start();
     ASSERT_NE(window, nullptr);
     next(window, "Home.ovpn");
-    EXPECT_EQ(answerNextBox(*program, IDNO), Install64);
-    EXPECT_EQ(windowText(findControl(window, "ConfigNameText")), "Home");
+    HWND box = program->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageBoxText(box), Install64);
+    EXPECT_EQ(windowText(findControl(window, "ConfigNameText")), "Home") << "the name the configuration gets";
+    answer(box, IDNO);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
