@@ -15,9 +15,9 @@ inline constexpr std::string_view ExePathValue = "exe_path";
 inline constexpr std::string_view OpenVpnMissingMessage =
     "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
 
-// Opens OpenVPN's key in the given view and reads the string value `name` ("" when the value is
-// missing). False, with `value` untouched, when the key does not open. Throws
-// platform::RegistryError when the value exists but is not a string.
+// Opens OpenVPN's key in the given view and reads the string value `name`, expanded when stored
+// as an expandable string ("" when the value is missing or not text). False, with `value`
+// untouched, when the key does not open.
 bool ReadOpenVpnValue(platform::Registry& registry, platform::RegistryView view,
                       platform::RegistryAccess access, bool create, std::string_view name,
                       std::string& value);
@@ -25,8 +25,8 @@ bool ReadOpenVpnValue(platform::Registry& registry, platform::RegistryView view,
 // Reads config_dir from OpenVPN's key in one view, opened with `access` and never created. True,
 // with ConfigDir set, only when the value holds a folder: a key without config_dir, or with an
 // empty one, counts as not found in that view and leaves ConfigDir untouched (an empty ConfigDir
-// would put files at the root of the drive). Every lookup of the configuration folder uses this.
-// Throws platform::RegistryError when the value exists but is not a string.
+// would put files at the root of the drive), and so does a value that is not text. Every lookup
+// of the configuration folder uses this.
 bool ReadConfigDirIn(platform::Registry& registry, platform::RegistryView view, platform::RegistryAccess access,
                      std::string& ConfigDir);
 

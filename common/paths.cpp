@@ -37,7 +37,28 @@ bool IsDeviceName(const std::string& name) {
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
+// UTF-16 units of UTF-8 text: one per character, two for those beyond the basic plane (the
+// ones with a four-byte sequence).
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t length = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++length;
+        if (byte >= 0xF0) ++length;
+    }
+    return length;
+}
+
+constexpr std::size_t MaxName = 255;
+constexpr std::size_t MaxPath = 259;
+constexpr std::size_t RewriteRoom = 9;
+
 }  // namespace
+
+bool FitsInFolder(const std::string& folder, const std::string& fileName) {
+    const std::size_t name = Utf16Length(fileName) + RewriteRoom;
+    return name <= MaxName && Utf16Length(folder) + 1 + name <= MaxPath;
+}
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") {

@@ -10,4 +10,10 @@ namespace common {
 // superscript one to three), with or without extension.
 bool IsPlainFileName(const std::string& name);
 
+// True when a file of this name can be made in the folder and later rewritten through a
+// temporary file beside it, named after it with up to nine characters more: the name, so
+// lengthened, within the 255 characters Windows allows a name, and the whole path within its 259.
+// Lengths count as Windows counts them, in UTF-16 units.
+bool FitsInFolder(const std::string& folder, const std::string& fileName);
+
 }  // namespace common

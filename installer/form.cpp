@@ -4,12 +4,15 @@
 #include <cstdint>
 
 #include "common/account_names.h"
+#include "common/address.h"
 #include "common/ansi_text.h"
 #include "common/authenticity.h"
 #include "common/download.h"
 #include "common/nocturo.h"
+#include "common/openvpn.h"
 #include "common/paths.h"
 #include "common/server_list.h"
+#include "common/template_safety.h"
 #include "common/text.h"
 #include "common/web.h"
 
@@ -19,6 +22,30 @@ namespace {
 
 const std::string DownloadProblem =
     "Unable to download required files. Please re-install Vantigo from our website then try again.";
+
+const std::string TemplateName = "sample.ovpn";
+constexpr std::string_view ConfigExtension = ".ovpn";
+
+const std::string NotAFileName =
+    "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | "
+    "and do not use a name Windows reserves, such as CON or NUL.";
+const std::string NameTooLong =
+    "The configuration name is too long to be used as a file name in OpenVPN's configuration folder. "
+    "Please enter a shorter name.";
+const std::string NotAnAddress =
+    "The server address is not an IP address or a host name. Please enter only the address, such as "
+    "198.51.100.7 or vpn.example.com, without a port or http://.";
+
+// The folder a standard installation of OpenVPN keeps its configurations in, in its longest form
+// (the 32-bit program folder of 64-bit Windows).
+const std::string StandardConfigFolder = "C:\\Program Files (x86)\\OpenVPN\\config";
+
+// A name typed with the extension gets it once, not twice.
+std::string WithoutConfigExtension(const std::string& name) {
+    if (name.size() < ConfigExtension.size()) return name;
+    const std::size_t at = name.size() - ConfigExtension.size();
+    return common::EqualsIgnoringAsciiCase(std::string_view(name).substr(at), ConfigExtension) ? name.substr(0, at) : name;
+}
 
 // OpenVPN's installer in exactly the version the installation expects.
 constexpr std::int64_t OpenVpn64Size = 1811264;
@@ -184,7 +211,7 @@ void TForm1::FormCreate() {
 // The template, key and certificate, then the obfuscation files of the PC's width.
 std::vector<TForm1::SupportFile> TForm1::supportFiles() const {
     std::vector<SupportFile> files = {
-        {"sample.ovpn", std::string(common::TemplateConfigPath), false},
+        {TemplateName, std::string(common::TemplateConfigPath), false},
         {"ta.key", std::string(common::TlsKeyPath), false},
         {"zelvo-ca.crt", std::string(common::CaCertificatePath), false},
     };
@@ -210,8 +237,15 @@ std::string TForm1::mirrorUrl(std::size_t mirror, std::string_view path) const {
 bool TForm1::isUsable(const SupportFile& file) {
     const std::string path = localPath(file.name);
     if (!services_.files.exists(path)) return false;
+    if (file.name == TemplateName && !isHarmlessTemplate()) return false;
     if (!file.program && !common::HasDigest(file.name, digests_)) return true;
     return common::IsAuthentic(services_, path, file.name, digests_);
+}
+
+// The template becomes a configuration that OpenVPN's service runs with system rights, and it
+// comes without a digest, maybe over plain http: one that would run or load anything is refused.
+bool TForm1::isHarmlessTemplate() {
+    return !common::CodeDirective(services_.files.readLines(localPath(TemplateName))).has_value();
 }
 
 bool TForm1::isInstallerCurrent() {
@@ -330,18 +364,11 @@ void TForm1::NextBtnClick() {
     const common::AccountHint hint = common::AccountTypeHint(UserNameText.text(), ServerList.text());
     if (hint != common::AccountHint::None && prompts.confirm(std::string(common::AccountHintQuestion(hint)))) return;
 
-    ConfigNameText.setText(common::RemoveBlanks(ConfigNameText.text()));
+    ConfigNameText.setText(WithoutConfigExtension(common::RemoveBlanks(ConfigNameText.text())));
     UserNameText.setText(common::RemoveBlanks(UserNameText.text()));
     PasswordTxt.setText(common::RemoveBlanks(PasswordTxt.text()));
 
-    // The name becomes a file in OpenVPN's folder, written with administrator rights.
-    if (!common::IsPlainFileName(ConfigNameText.text())) {
-        prompts.info(
-            "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | "
-            "and do not use a name Windows reserves, such as CON or NUL.");
-        ConfigNameText.setFocus();
-        return;
-    }
+    if (!configNameUsable()) return;
 
     if (common::Contains(UserNameText.text(), "@") && prompts.confirm(std::string(common::EmailAddressQuestion))) {
         UserNameText.setFocus();
@@ -355,9 +382,61 @@ void TForm1::NextBtnClick() {
     UserNameText.setText(common::NormaliseUserNameCase(services_.system, UserNameText.text()));
 
     if (!fitsAnsiFile(UserNameText, "ZELVO username") || !fitsAnsiFile(PasswordTxt, "ZELVO password")) return;
-    if (ManualText.visible() && !fitsAnsiFile(ManualText, "server address")) return;
+    if (ManualText.visible() && (!fitsAnsiFile(ManualText, "server address") || !manualAddressUsable())) return;
+
+    // Anyone can write to the start folder: the template is looked at again just before the
+    // installation takes it, as a failed download would be.
+    if (!isUsable(supportFiles().front())) {
+        if (services_.files.exists(localPath(TemplateName))) services_.files.remove(localPath(TemplateName));
+        prompts.info(DownloadProblem);
+        close();
+        return;
+    }
 
     RunInstallation();
+}
+
+// The name becomes a file in OpenVPN's configuration folder, written with administrator rights:
+// never one Windows would take for something else, never the template's own (the template is
+// written over, then deleted), and never one too long to be made there. The folder is known only
+// once the new OpenVPN is installed, so the name must fit the standard folder and the one the
+// present installation uses.
+bool TForm1::configNameUsable() {
+    const std::string name = ConfigNameText.text();
+    const std::string fileName = name + std::string(ConfigExtension);
+    std::string message;
+    if (!common::IsPlainFileName(name) || common::EqualsIgnoringAsciiCase(fileName, TemplateName)) {
+        message = NotAFileName;
+    } else {
+        for (const std::string& folder : likelyConfigFolders()) {
+            if (!common::FitsInFolder(folder, fileName)) message = NameTooLong;
+        }
+    }
+    if (message.empty()) return true;
+    services_.prompts.info(message);
+    ConfigNameText.setFocus();
+    return false;
+}
+
+std::vector<std::string> TForm1::likelyConfigFolders() {
+    std::vector<std::string> folders = {StandardConfigFolder};
+    std::vector<platform::RegistryView> views = {platform::RegistryView::Default};
+    if (services_.system.isWow64()) views.push_back(platform::RegistryView::Wide64);
+    for (platform::RegistryView view : views) {
+        std::string folder;
+        if (common::ReadConfigDirIn(services_.registry, view, platform::RegistryAccess::Read, folder)) {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+// The address goes into the configuration's remote line as one word, followed by the port.
+bool TForm1::manualAddressUsable() {
+    if (common::IsServerAddress(common::Trim(ManualText.text()))) return true;
+    services_.prompts.info(NotAnAddress);
+    ManualText.setFocus();
+    return false;
 }
 
 // In manual entry mode the typed address, otherwise a chosen server.

@@ -107,6 +107,7 @@ private:
     std::string localPath(const std::string& name) const;
     std::string mirrorUrl(std::size_t mirror, std::string_view path) const;
     bool isUsable(const SupportFile& file);
+    bool isHarmlessTemplate();
     bool isInstallerCurrent();
     void checkSupportFiles();
     bool probeMirrors();
@@ -120,6 +121,9 @@ private:
     bool serverChosen();
     bool detailsPresent();
     bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
+    bool configNameUsable();
+    std::vector<std::string> likelyConfigFolders();
+    bool manualAddressUsable();
 
     // The installation (installation.cpp).
     bool confirmInstallation();

@@ -15,8 +15,10 @@ enum class RegistryAccess { Read, Write, All };
 class RegistryKey {
 public:
     virtual ~RegistryKey() = default;
-    // The string value, or "" when the value does not exist. Throws RegistryError when the
-    // value exists but cannot be read as a string.
+    // The text of a string value: a REG_SZ as stored, a REG_EXPAND_SZ with its environment
+    // variables expanded as Windows expands them. "" when the value does not exist or holds
+    // something other than text (a number, binary data), which no tool can take for a path.
+    // Throws RegistryError when the value cannot be read.
     virtual std::string readString(const std::string& name) = 0;
     virtual bool hasValue(const std::string& name) = 0;
     // Throws RegistryError on failure.

@@ -57,6 +57,23 @@ UniqueKey openRaw(const std::wstring& path, REGSAM rights) {
     return UniqueKey(key);
 }
 
+// The text with every %NAME% of a defined environment variable replaced by its value; the
+// expansion may grow between the two calls, so ask again until the buffer holds it.
+std::wstring expanded(const std::wstring& text) {
+    std::wstring result(text.size() + 1, L'\0');
+    while (true) {
+        const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), result.data(), static_cast<DWORD>(result.size()));
+        if (needed == 0) {
+            throw registryError(GetLastError());
+        }
+        if (needed <= result.size()) {
+            result.resize(needed - 1);
+            return result;
+        }
+        result.resize(needed);
+    }
+}
+
 class Win32RegistryKey : public RegistryKey {
 public:
     explicit Win32RegistryKey(UniqueKey key) : key_(std::move(key)) {}
@@ -83,7 +100,7 @@ public:
             throw registryError(static_cast<DWORD>(status));
         }
         if (type != REG_SZ && type != REG_EXPAND_SZ) {
-            throw registryError(ERROR_UNSUPPORTED_TYPE);
+            return {};
         }
         std::wstring text(data.size() / sizeof(wchar_t), L'\0');
         if (!text.empty()) {
@@ -94,7 +111,7 @@ public:
         if (end != std::wstring::npos) {
             text.resize(end);
         }
-        return toUtf8(text);
+        return toUtf8(type == REG_EXPAND_SZ ? expanded(text) : text);
     }
 
     bool hasValue(const std::string& name) override {

@@ -62,4 +62,33 @@ TEST(RegistryContract, AMissingKeyOpensOnlyWhenMade) {
     EXPECT_FALSE(registry.deleteKey(RegistryView::Default, path));
 }
 
+TEST(RegistryContract, TextReadsAsWindowsGivesItAndOtherTypesReadAsNothing) {
+    const auto world = MakeRegistryWorld();
+    const std::string path = world->keyPath("OpenVPN");
+    const std::string drive = world->environmentVariable("SystemDrive");
+    ASSERT_FALSE(drive.empty());
+    world->setString(RegistryView::Default, path, "plain", "%SystemDrive%\\OpenVPN\\config");
+    world->setExpandable(RegistryView::Default, path, "expandable", "%SystemDrive%\\OpenVPN\\config");
+    world->setExpandable(RegistryView::Default, path, "undefined", "%ZelvoUndefined%\\config");
+    world->setNumber(RegistryView::Default, path, "number", 1630);
+    const auto key = world->registry().openKey(RegistryView::Default, path, RegistryAccess::Read, false);
+    ASSERT_NE(key, nullptr);
+
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain", "%SystemDrive%\\OpenVPN\\config"},
+        {"expandable", drive + "\\OpenVPN\\config"},
+        {"undefined", "%ZelvoUndefined%\\config"},
+        {"number", ""},
+        {"missing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(key->readString(c.name), c.text);
+    }
+}
+
 }  // namespace

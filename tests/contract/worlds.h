@@ -39,6 +39,14 @@ public:
     virtual std::string keyPath(const std::string& name) const = 0;
     virtual void setString(platform::RegistryView view, const std::string& path, const std::string& name,
                            const std::string& value) = 0;
+    // A REG_EXPAND_SZ value, stored as given.
+    virtual void setExpandable(platform::RegistryView view, const std::string& path, const std::string& name,
+                               const std::string& value) = 0;
+    // A REG_DWORD value.
+    virtual void setNumber(platform::RegistryView view, const std::string& path, const std::string& name,
+                           unsigned long value) = 0;
+    // The environment variable's value, as an expansion gives it.
+    virtual std::string environmentVariable(const std::string& name) const = 0;
     // The key's permissions let everybody read it and nobody change it.
     virtual void allowOnlyReading(platform::RegistryView view, const std::string& path) = 0;
 };

@@ -11,7 +11,6 @@ namespace {
 
 constexpr unsigned long FileNotFound = 2;
 constexpr unsigned long AccessDenied = 5;
-constexpr unsigned long DatatypeMismatch = 1629;
 
 }  // namespace
 
@@ -26,9 +25,9 @@ public:
             return {};
         }
         if (!value->isString) {
-            throw platform::RegistryError("Invalid data type for '" + name + "'", DatatypeMismatch);
+            return {};
         }
-        return value->data;
+        return value->expandable ? registry_.expanded(value->data) : value->data;
     }
 
     bool hasValue(const std::string& name) override { return registry_.findValue(id_, name) != nullptr; }
@@ -80,6 +79,35 @@ void FakeRegistry::addKey(platform::RegistryView view, const std::string& path) 
 void FakeRegistry::setValue(platform::RegistryView view, const std::string& path, const std::string& name,
                             const std::string& value) {
     keys_[Id(view, path)][Fold(name)] = {value, true};
+}
+
+void FakeRegistry::setExpandableValue(platform::RegistryView view, const std::string& path, const std::string& name,
+                                      const std::string& value) {
+    keys_[Id(view, path)][Fold(name)] = {value, true, true};
+}
+
+// As Windows does: a %NAME% of a variable that is not defined stays as written.
+std::string FakeRegistry::expanded(const std::string& text) const {
+    std::string result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto open = text.find('%', at);
+        const auto close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
+        if (close == std::string::npos) {
+            result += text.substr(at);
+            break;
+        }
+        result += text.substr(at, open - at);
+        const auto variable = environment.find(Fold(text.substr(open + 1, close - open - 1)));
+        if (variable == environment.end()) {
+            result += text.substr(open, close - open);
+            at = close;
+        } else {
+            result += variable->second;
+            at = close + 1;
+        }
+    }
+    return result;
 }
 
 void FakeRegistry::setNonStringValue(platform::RegistryView view, const std::string& path, const std::string& name) {

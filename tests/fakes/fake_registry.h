@@ -28,11 +28,22 @@ public:
     std::vector<std::pair<platform::RegistryView, std::string>> deleted;
     // Makes every writeString throw platform::RegistryError.
     bool failWrites = false;
+    // The environment variables a REG_EXPAND_SZ value is expanded with (names without regard to
+    // ASCII case), as a 64-bit Windows on drive C: has them.
+    std::map<std::string, std::string> environment = {
+        {"systemdrive", "C:"},
+        {"systemroot", "C:\\Windows"},
+        {"programfiles", "C:\\Program Files"},
+        {"programfiles(x86)", "C:\\Program Files (x86)"},
+    };
 
     void addKey(platform::RegistryView view, const std::string& path);
     void setValue(platform::RegistryView view, const std::string& path, const std::string& name,
                   const std::string& value);
-    // The key opens, but reading this value as a string fails (a value of another type).
+    // A REG_EXPAND_SZ value: read with its %NAME% parts expanded from `environment`.
+    void setExpandableValue(platform::RegistryView view, const std::string& path, const std::string& name,
+                            const std::string& value);
+    // A value of another type than text (a number): it reads as "".
     void setNonStringValue(platform::RegistryView view, const std::string& path, const std::string& name);
     // The key exists but cannot be opened (access denied).
     void refuseOpen(platform::RegistryView view, const std::string& path);
@@ -55,12 +66,14 @@ private:
     struct Value {
         std::string data;
         bool isString = true;
+        bool expandable = false;
     };
     using KeyId = std::pair<platform::RegistryView, std::string>;  // folded path, no outer backslashes
 
     static KeyId Id(platform::RegistryView view, const std::string& path);
     bool exists(const KeyId& id) const;
     Value* findValue(const KeyId& id, const std::string& name);
+    std::string expanded(const std::string& text) const;
 
     std::map<KeyId, std::map<std::string, Value>> keys_;  // value names folded
     std::set<KeyId> refused_;

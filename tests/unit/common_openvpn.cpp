@@ -75,12 +75,37 @@ TEST(ReadConfigDir, OpensReadOnlyInTheWideViewAndWithFullAccessInTheDefaultViewW
     EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, Key));
 }
 
-TEST(ReadConfigDir, AValueOfAnotherTypeRaises) {
-    fakes::FakeServices fake;
-    platform::Services s = fake.services();
-    fake.registry.setNonStringValue(RegistryView::Default, Key, "config_dir");
-    std::string ConfigDir;
-    EXPECT_THROW(common::ReadConfigDir(s, ConfigDir), platform::RegistryError);
+TEST(ReadConfigDir, TakesAnExpandableFolderAndCountsAValueOfAnotherTypeAsNotFound) {
+    struct Case {
+        const char* title;
+        bool wow64;
+        bool wideNumber;        // config_dir in the 64-bit view is a number
+        bool defaultNumber;     // and in the default view
+        bool defaultExpandable; // the default view holds %SystemDrive%\OpenVPN\config as REG_EXPAND_SZ
+        bool found;
+        std::string configDir;
+    };
+    const std::string Expanded = "C:\\OpenVPN\\config";
+    const Case cases[] = {
+        {"expandable folder", false, false, false, true, true, Expanded},
+        {"a number in the default view", false, false, true, false, false, Key},
+        {"a number in the 64-bit view: the default view's folder", true, true, false, true, true, Expanded},
+        {"numbers in both views", true, true, true, false, false, Key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fakes::FakeServices fake;
+        platform::Services s = fake.services();
+        fake.system.wow64 = c.wow64;
+        if (c.wideNumber) fake.registry.setNonStringValue(RegistryView::Wide64, Key, "config_dir");
+        if (c.defaultNumber) fake.registry.setNonStringValue(RegistryView::Default, Key, "config_dir");
+        if (c.defaultExpandable)
+            fake.registry.setExpandableValue(RegistryView::Default, Key, "config_dir", "%SystemDrive%\\OpenVPN\\config");
+        std::string ConfigDir;
+        EXPECT_EQ(common::ReadConfigDir(s, ConfigDir), c.found);
+        EXPECT_EQ(ConfigDir, c.configDir);
+        EXPECT_EQ(fake.prompts.texts(Kind::Info), c.found ? std::vector<std::string>{} : std::vector<std::string>{Missing});
+    }
 }
 
 TEST(OpenVpnFolders, InstallDirIsCutBeforeTheFirstConfig) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/paths.h"
 
 namespace {
@@ -52,6 +54,41 @@ TEST(IsPlainFileName, AcceptsOnlyNamesThatStayInTheirFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         EXPECT_EQ(common::IsPlainFileName(c.name), c.plain);
+    }
+}
+
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+TEST(FitsInFolder, CountsTheWholePathAndTheRewritesTemporaryName) {
+    const std::string folder = "C:\\Program Files\\OpenVPN\\config";  // 31 characters
+    const std::string accented = "\xC3\xA9";        // one UTF-16 unit
+    const std::string beyond = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    struct Case {
+        const char* title;
+        std::string folder;
+        std::string name;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"short", folder, "ZELVO-1.ovpn", true},
+        // 31 + 1 + 218 + 9 = 259.
+        {"path at the limit", folder, std::string(213, 'a') + ".ovpn", true},
+        {"path one over", folder, std::string(214, 'a') + ".ovpn", false},
+        // 246 + 9 = 255.
+        {"name at the limit", "C:", std::string(241, 'a') + ".ovpn", true},
+        {"name one over", "C:", std::string(242, 'a') + ".ovpn", false},
+        {"accented letters count once", folder, Repeat(accented, 213) + ".ovpn", true},
+        {"characters beyond the basic plane count twice", folder, Repeat(beyond, 106) + "a.ovpn", true},
+        {"and one more is over", folder, Repeat(beyond, 107) + ".ovpn", false},
+        {"a long folder leaves less room", std::string(240, 'f'), "ZELVO-1.ovpn", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(common::FitsInFolder(c.folder, c.name), c.fits);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/fakes/fake_internet.h"
 #include "tests/fakes/fake_registry.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/fakes/fold.h"
 
 namespace contract {
 
@@ -88,6 +89,18 @@ public:
     void setString(platform::RegistryView view, const std::string& path, const std::string& name,
                    const std::string& value) override {
         registry_.setValue(view, path, name, value);
+    }
+    void setExpandable(platform::RegistryView view, const std::string& path, const std::string& name,
+                       const std::string& value) override {
+        registry_.setExpandableValue(view, path, name, value);
+    }
+    void setNumber(platform::RegistryView view, const std::string& path, const std::string& name,
+                   unsigned long) override {
+        registry_.setNonStringValue(view, path, name);
+    }
+    std::string environmentVariable(const std::string& name) const override {
+        const auto variable = registry_.environment.find(fakes::Fold(name));
+        return variable == registry_.environment.end() ? std::string() : variable->second;
     }
     void allowOnlyReading(platform::RegistryView view, const std::string& path) override {
         registry_.allowOnlyReading(view, path);

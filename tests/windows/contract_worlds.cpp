@@ -97,14 +97,23 @@ public:
     std::string keyPath(const std::string& name) const override { return "\\" + Root() + "\\" + name + "\\"; }
     void setString(platform::RegistryView view, const std::string& path, const std::string& name,
                    const std::string& value) override {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyName(path).c_str(), 0, nullptr, 0,
-                                  KEY_ALL_ACCESS | ViewFlag(view), nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
         const std::wstring text = toWide(value);
-        RegSetValueExW(key, toWide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        setRaw(view, path, name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    }
+    void setExpandable(platform::RegistryView view, const std::string& path, const std::string& name,
+                       const std::string& value) override {
+        const std::wstring text = toWide(value);
+        setRaw(view, path, name, REG_EXPAND_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    }
+    void setNumber(platform::RegistryView view, const std::string& path, const std::string& name,
+                   unsigned long value) override {
+        const DWORD number = value;
+        setRaw(view, path, name, REG_DWORD, &number, sizeof number);
+    }
+    std::string environmentVariable(const std::string& name) const override {
+        wchar_t value[MAX_PATH] = {};
+        const DWORD length = GetEnvironmentVariableW(toWide(name).c_str(), value, MAX_PATH);
+        return length == 0 || length >= MAX_PATH ? std::string() : platform::win32::toUtf8(value);
     }
     void allowOnlyReading(platform::RegistryView view, const std::string& path) override {
         ASSERT_TRUE(SetKeySecurity(view, path, L"D:P(A;OICI;KR;;;WD)"));
@@ -112,6 +121,15 @@ public:
     }
 
 private:
+    static void setRaw(platform::RegistryView view, const std::string& path, const std::string& name, DWORD type,
+                       const void* data, std::size_t size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyName(path).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS | ViewFlag(view), nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, toWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
+        RegCloseKey(key);
+    }
     static std::string Leaf() { return "contract-" + std::to_string(GetCurrentProcessId()); }
     static std::string Root() { return "SOFTWARE\\ZelvoTests\\" + Leaf(); }
 

@@ -109,23 +109,20 @@ TEST_F(RegistryTest, MissingValueReadsEmptyAndIsNotThere) {
     EXPECT_TRUE(key->hasValue("present"));
 }
 
-TEST_F(RegistryTest, ExpandableStringReadsUnexpanded) {
+TEST_F(RegistryTest, ExpandableStringReadsExpanded) {
     setString(KEY_WOW64_32KEY, path_, "exe_path", "%ProgramFiles%\\OpenVPN\\bin\\openvpn.exe", REG_EXPAND_SZ);
     const auto key = registry_.openKey(RegistryView::Default, toolPath(), RegistryAccess::Read, false);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->readString("exe_path"), "%ProgramFiles%\\OpenVPN\\bin\\openvpn.exe");
+    wchar_t programFiles[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
+    EXPECT_EQ(key->readString("exe_path"), toUtf8(programFiles) + "\\OpenVPN\\bin\\openvpn.exe");
 }
 
-TEST_F(RegistryTest, NumberValueReadAsStringThrows) {
+TEST_F(RegistryTest, NumberValueReadsAsNothing) {
     setDword(KEY_WOW64_32KEY, path_, "allow_password", 1);
     const auto key = registry_.openKey(RegistryView::Default, toolPath(), RegistryAccess::Read, false);
     ASSERT_NE(key, nullptr);
-    try {
-        key->readString("allow_password");
-        FAIL() << "no RegistryError";
-    } catch (const RegistryError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Registry error ", 0), 0u) << error.what();
-    }
+    EXPECT_EQ(key->readString("allow_password"), "");
 }
 
 TEST_F(RegistryTest, WrittenStringIsStoredAsUtf16String) {
