@@ -9,7 +9,7 @@
 #                              mounted at their own paths
 #   win32-root.sh prefix DIR   make DIR a fresh copy of the root's Wine prefix (DIR under /tmp
 #                              or the repository, where the root sees it)
-#   win32-root.sh start DIR    keep a Wine session of the prefix DIR until stop: each program
+#   win32-root.sh start DIR    keep a Wine session of the prefix DIR: each program
 #                              then starts in seconds, not in the half minute Wine's services take
 #   win32-root.sh stop DIR     end the Wine session of the prefix DIR
 #   win32-root.sh path         print where the root is
@@ -104,14 +104,16 @@ case "${1:-}" in
     in_root "$root" "$@"
     ;;
   prefix)
+    [[ "${2:-}" == /?*/* ]] || { echo "win32-root: prefix wants an absolute path, not '${2:-}'" >&2; exit 2; }
     [ -f "$root/.zelvo-ready" ] || setup
-    rm -rf "${2:?}"
+    rm -rf "$2"
     mkdir -p "$(dirname "$2")"
     $SUDO cp -a "$root$prefix" "$2"
     ;;
   start)
-    # The server goes to the background and keeps its mounts for as long as it runs.
-    in_root "$root" /usr/bin/env WINEPREFIX="${2:?}" /usr/lib/wine/wineserver -p
+    # The server goes to the background and keeps its mounts for as long as it runs: until stop,
+    # or two minutes after its last program when the caller never gets to stop it.
+    in_root "$root" /usr/bin/env WINEPREFIX="${2:?}" /usr/lib/wine/wineserver -p120
     ;;
   stop)
     [ -d "${2:?}" ] || exit 0
