@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs, on a fresh Debian 12 machine, everything the build, the tests and the demo need.
+# Installs, on a fresh Debian 12 machine, everything the build, the tests and the demo need, and
+# makes the 32-bit Wine root the tests run the 32-bit programs in (scripts/win32-root.sh).
 # Idempotent: returns at once when everything is there.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine64 fonts-wine xvfb xauth x11-utils x11-apps imagemagick python3 python3-pil fonts-dejavu-core curl
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  debootstrap wine64 fonts-wine xvfb xauth x11-utils x11-apps imagemagick python3 python3-pil fonts-dejavu-core curl
 )
 
 missing=()
@@ -18,7 +19,10 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  # wine64 only: 32-bit Linux programs cannot run on these machines, so no i386 architecture.
+  # wine64 only: 32-bit Linux programs cannot run on these machines, so no i386 architecture
+  # (the 32-bit Wine loader runs emulated in its own root, below).
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
+
+bash "$(dirname "$0")/win32-root.sh" setup

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the three flavours and runs every test level.
+# The test command: installs what is missing, builds the four flavours and runs every test level.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -7,7 +7,8 @@ top=$PWD
 bash scripts/setup.sh
 
 jobs=$(nproc)
-for preset in native win64 win32; do
+# win32-test after win64: the 64-bit end-to-end test program drives its programs.
+for preset in native win64 win32 win32-test; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
@@ -16,6 +17,7 @@ done
 work=$(mktemp -d)
 cleanup() {
   WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  bash scripts/win32-root.sh stop "$work/prefix32"
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -28,6 +30,10 @@ fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 bash scripts/wine-desktop.sh on
 /usr/lib/wine/wineserver -w || true
+# The 32-bit programs' prefix, of the 32-bit Wine root's Wine (scripts/wine32-run).
+export ZELVO_WIN32_PREFIX="$work/prefix32"
+bash scripts/win32-root.sh prefix "$ZELVO_WIN32_PREFIX"
+bash scripts/win32-root.sh start "$ZELVO_WIN32_PREFIX"
 
 # Every GoogleTest program leaves its results here, for the count at the end.
 results="$work/results"
@@ -42,6 +48,8 @@ echo "== win64 tests"
 ctest --preset win64 -j 1 || status=1
 echo "== win32 tests"
 ctest --preset win32 || status=1
+echo "== win32-test tests (the 32-bit programs under Wine's 32-bit loader)"
+ctest --preset win32-test -j 1 || status=1
 
 bash scripts/count-results.sh "$results" || status=1
 exit $status

@@ -34,11 +34,7 @@ const std::string TwoAdapters =
     connected("Wireless LAN adapter R\u00e9seau sans fil \u00fc:");
 
 // The system folder of the prefix, where the tool starts ipconfig and netsh from.
-std::filesystem::path systemFolder() {
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    return std::filesystem::path(std::wstring(folder, length));
-}
+std::filesystem::path systemFolder() { return programsSystemFolder(); }
 
 const char* const StandIns[] = {"ipconfig.exe", "netsh.exe"};
 

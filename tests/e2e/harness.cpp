@@ -40,13 +40,40 @@ std::filesystem::path programFolder() {
     return std::filesystem::path(buffer).parent_path();
 }
 
+namespace {
+
+// The build tree whose tools are under test: this test program's own, or the one named by
+// ZELVO_E2E_PROGRAMS (the 32-bit flavour's, driven from this 64-bit test program).
+std::filesystem::path programsBuild() {
+    wchar_t named[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"ZELVO_E2E_PROGRAMS", named, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) return std::filesystem::path(std::wstring(named, n));
+    // The test program lives in tests/e2e of the build tree.
+    return programFolder().parent_path().parent_path();
+}
+
+}  // namespace
+
 std::filesystem::path programPath(const std::string& exeName) {
-    // The test program lives in tests/e2e of the build tree; the tools in their own folders.
-    const std::filesystem::path build = programFolder().parent_path().parent_path();
+    // The tools live in their own folders of the build tree.
     const std::string stem = std::filesystem::path(exeName).stem().string();
-    for (const auto& candidate : {build / stem / exeName, programFolder() / exeName})
+    for (const auto& candidate : {programsBuild() / stem / exeName, programFolder() / exeName})
         if (std::filesystem::exists(candidate)) return candidate;
     throw std::runtime_error("program not built: " + exeName);
+}
+
+bool programsAre32Bit() {
+    DWORD type = 0;
+    return GetBinaryTypeW(programPath("launcher.exe").wstring().c_str(), &type) && type == SCS_32BIT_BINARY;
+}
+
+std::filesystem::path programsSystemFolder() {
+    wchar_t folder[MAX_PATH];
+    UINT length = 0;
+    // A 32-bit program on 64-bit Windows that names the system folder reaches SysWOW64.
+    if (programsAre32Bit()) length = GetSystemWow64DirectoryW(folder, MAX_PATH);
+    if (length == 0) length = GetSystemDirectoryW(folder, MAX_PATH);
+    return std::filesystem::path(std::wstring(folder, length));
 }
 
 std::filesystem::path fixture(const std::string& name) { return programFolder() / "fixtures" / name; }

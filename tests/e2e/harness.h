@@ -21,7 +21,12 @@ std::string narrow(const std::wstring& wide);
 
 // The folder the test programs were built into (beside this test program).
 std::filesystem::path programFolder();
+// A program under test: of this build tree, or of the one ZELVO_E2E_PROGRAMS names.
 std::filesystem::path programPath(const std::string& exeName);
+// Whether the programs under test are 32-bit ones (which 64-bit Windows runs under WOW64).
+bool programsAre32Bit();
+// The system folder as the programs under test reach it: SysWOW64 for 32-bit ones.
+std::filesystem::path programsSystemFolder();
 
 // The fixture files beside the test program.
 std::filesystem::path fixture(const std::string& name);
