@@ -1,22 +1,19 @@
 #pragma once
 #include <string>
-#include <vector>
+
+#include "platform/adapters.h"
 
 namespace dnshelper {
 
-// The lines of `ipconfig /all` that head a block of an Ethernet or wireless adapter, whole, in
-// the command's order. Only the English wording is recognised.
-std::vector<std::string> AdapterHeaders(const std::vector<std::string>& ipconfigLines);
+// An adapter is offered when it is an Ethernet or wireless one, connected, and not OpenVPN's own
+// tunnel adapter ("TAP-Windows" in its description).
+bool IsOffered(const platform::Adapter& adapter);
 
-// True when the adapter's block (its header line through the second blank line after it) says
-// neither "Media disconnected" nor "TAP-Windows" (OpenVPN's own adapter).
-bool IsActiveAdapter(const std::vector<std::string>& ipconfigLines, const std::string& header);
+// The adapter as its item names it: "Ethernet adapter <name>" or "Wireless LAN adapter <name>".
+std::string AdapterTitle(const platform::Adapter& adapter);
 
-// The header up to, not including, its first colon; empty when it has no colon.
-std::string AdapterNameOf(const std::string& header);
-
-// The connection's name as netsh knows it: the adapter name less everything up to and including
-// "adapter" and the blank after it. A name without "adapter" is taken whole.
-std::string NetshAdapterName(const std::string& adapterName);
+// True when the name reaches netsh as exactly one argument between double quotes: not empty, no
+// double quote, no control character, and no backslash before the closing quote.
+bool PassesAsOneArgument(const std::string& name);
 
 }  // namespace dnshelper

@@ -7,18 +7,14 @@
 #include "common/web.h"
 #include "dnshelper/adapters.h"
 #include "dnshelper/dns_actions.h"
-#include "platform/errors.h"
 #include "zelvo_settings.h"
 
 namespace dnshelper {
 
 namespace {
 
-constexpr const char* IpconfigFile = "ipconfig.txt";
-// ipconfig and each netsh run are awaited this long at most.
+// Each netsh run is awaited this long at most.
 constexpr unsigned CommandTimeoutMs = 30000;
-// The output file is read no sooner than this after ipconfig's start.
-constexpr unsigned IpconfigLeastMs = 800;
 constexpr unsigned NetshPauseMs = 500;
 
 constexpr int AdapterGroupHeight = 107;
@@ -68,6 +64,8 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     setColor(ui::clWhite);
     setFont(ui::Font{.height = -11});
     setShowHint(true);
+    // Many adapters grow the adapter choice below the window's bottom: every control stays reachable.
+    setAutoScroll(true);
 
     AdapterRadioGroup.setBounds(80, 344, 248, 33);
     AdapterRadioGroup.setWordWrap(true);
@@ -149,10 +147,9 @@ void TForm1::FormCreate() {
         hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the Canadian Primary DNS Server.   "}));
     Image5.setHint(hintOf({"   This removes all ZELVO DNS entries from this internet connection.    "}));
 
-    ipconfigLines.clear();
     adapterNames.clear();
-    readIpconfig();
-    listActiveAdapters(AdapterHeaders(ipconfigLines));
+    netshNames_.clear();
+    listAdapters();
 
     if (!adapterNames.empty()) {
         AdapterRadioGroup.setItemIndex(0);
@@ -162,67 +159,111 @@ void TForm1::FormCreate() {
     }
 }
 
-// ipconfig is started from the system folder, never by bare name: the tool runs elevated from a
-// download folder, where a planted ipconfig.exe would be found first. Its output is in the OEM
-// code page, so that adapter names with accented letters reach netsh as Windows knows them.
-void TForm1::readIpconfig() {
-    std::unique_ptr<platform::Process> ipconfig =
-        services_.shell.start(systemProgram("ipconfig.exe"), "/all", platform::ShowMode::Hidden, IpconfigFile);
-    // An ipconfig.txt that ipconfig could not write (another program holds it open) is not this
-    // PC's adapter list: the error box shows and the window opens with nothing listed.
-    if (!ipconfig) throw platform::IoError("ipconfig could not be started, so no network adapter was listed.", 0);
-    application().pause(IpconfigLeastMs);
-    if (!application().waitFor(*ipconfig, CommandTimeoutMs - IpconfigLeastMs)) {
-        // A command that never ends lists nothing; what it wrote so far is no adapter list.
-        ipconfig->terminate();
-        services_.files.remove(IpconfigFile);
-        return;
-    }
-    // A missing output file raises here, with the same outcome.
-    ipconfigLines = services_.files.readOemLines(IpconfigFile);
-    services_.files.remove(IpconfigFile);
-}
-
-void TForm1::listActiveAdapters(const std::vector<std::string>& adapterHeaders) {
-    for (const std::string& header : adapterHeaders) {
-        if (!IsActiveAdapter(ipconfigLines, header)) continue;
+// Windows' own list, not ipconfig's text: that text changes with the display language, turns
+// letters outside the console code page into "?" and cannot tell a colon in a name from the one
+// that ends its header. A list Windows does not give raises, and the error box says why.
+void TForm1::listAdapters() {
+    for (const platform::Adapter& adapter : services_.adapters.list()) {
+        if (!IsOffered(adapter)) continue;
         AdapterRadioGroup.setHeight(AdapterGroupHeight + AdapterRowHeight * static_cast<int>(adapterNames.size()));
-        adapterNames.push_back(AdapterNameOf(header));
+        adapterNames.push_back(AdapterTitle(adapter));
+        netshNames_.push_back(adapter.name);
         AdapterRadioGroup.addItem("   " + adapterNames.back());
     }
 }
 
 void TForm1::FormClose() {
-    const std::string exe = services_.system.executablePath();
-    services_.processes.endProcessesByName(exe.substr(exe.find_last_of('\\') + 1));
+    if (applying_) {
+        closeAsked_ = true;
+        return;
+    }
+    endTool();
+}
+
+// Ends the other instances started from this very file, then this one.
+void TForm1::endTool() {
+    services_.processes.endProcessesOfImage(services_.system.executablePath());
     application().terminate();
 }
 
 void TForm1::DNSOptionsRadioGroupClick() { AdapterRadioGroup.setEnabled(DNSOptionsRadioGroup.itemIndex() != WebRtcItem); }
 
 void TForm1::ApplyBtnClick() {
+    if (applying_) return;
     const int item = DNSOptionsRadioGroup.itemIndex();
     const int adapter = AdapterRadioGroup.itemIndex();
+    applying_ = true;
     {
         HourGlass hourGlass(application());
         if (item == WebRtcItem) {
             common::OpenWebPage(services_, WebRtcPage(), handle());
         } else if (const auto action = DnsActionOf(item); action && adapter >= 0) {
-            const std::string netshName = NetshAdapterName(adapterNames.at(static_cast<std::size_t>(adapter)));
-            for (const std::string& parameters : NetshParameters(netshName, action->dnsPart)) runNetsh(parameters);
-            application().setCursor(ui::Cursor::Default);
-            services_.prompts.info(netshName + action->boxText);
+            const std::string& netshName = netshNames_.at(static_cast<std::size_t>(adapter));
+            if (!PassesAsOneArgument(netshName)) {
+                applying_ = false;
+                application().setCursor(ui::Cursor::Default);
+                services_.prompts.info("The adapter name \"" + netshName +
+                                       "\" cannot be given to netsh as one name, so nothing was changed. Rename the "
+                                       "connection in the network connections of Windows (without double quotes, not "
+                                       "ending in a backslash), then start the DNS Helper again.");
+                return;
+            }
+            changeDns(netshName, *action);
         }
     }
-    close();
+    applying_ = false;
+    if (closeAsked_) endTool();
+    else close();
 }
 
-// netsh from the system folder, for the same reason as ipconfig. Its outcome is not examined.
-void TForm1::runNetsh(const std::string& parameters) {
+// Once switched off, the adapter is always switched on again: the PC must not stay offline.
+void TForm1::changeDns(const std::string& netshName, const DnsAction& action) {
+    const std::vector<std::string> runs = NetshParameters(netshName, action.dnsPart);
+    std::string box = netshName + action.boxText;
+    if (const std::string failure = runNetsh(runs[0]); !failure.empty()) {
+        box = "The DNS servers of " + netshName + " were not changed: " + failure + ".";
+    } else {
+        const std::string off = runNetsh(runs[1]);
+        const std::string on = runNetsh(runs[2]);
+        if (!off.empty() || !on.empty()) {
+            box = "The DNS servers of " + netshName + " were set, but the adapter could not be switched off and on "
+                  "again: " + (on.empty() ? off : on) + ". If it stays offline, switch it on in the network "
+                  "connections of Windows.";
+        }
+    }
+    application().setCursor(ui::Cursor::Default);
+    // The window is already gone when a close was asked for meanwhile.
+    if (!closeAsked_) services_.prompts.info(box);
+}
+
+// netsh from the system folder: the tool runs elevated from a download folder, where a planted
+// netsh.exe would be found first.
+std::string TForm1::runNetsh(const std::string& parameters) {
     std::unique_ptr<platform::Process> netsh =
         services_.shell.start(systemProgram("netsh.exe"), parameters, platform::ShowMode::Hidden);
-    if (netsh) application().waitFor(*netsh, CommandTimeoutMs);
-    application().pause(NetshPauseMs);
+    std::string failure;
+    if (!netsh) {
+        failure = "netsh could not be started";
+    } else if (!wait(*netsh, CommandTimeoutMs)) {
+        netsh->terminate();
+        failure = "netsh did not finish within " + std::to_string(CommandTimeoutMs / 1000) + " seconds";
+    } else if (const unsigned long code = netsh->exitCode(); code != 0) {
+        failure = "netsh ended with exit code " + std::to_string(code);
+    }
+    pause(NetshPauseMs);
+    return failure;
+}
+
+// The application's own waits end at once when its window has closed; the commands of an Apply
+// under way are still awaited to their end.
+bool TForm1::wait(platform::Process& process, unsigned timeoutMs) {
+    if (!application().terminated() && application().waitFor(process, timeoutMs)) return true;
+    return application().terminated() && process.wait(timeoutMs);
+}
+
+void TForm1::pause(unsigned milliseconds) {
+    if (application().terminated()) services_.system.sleep(milliseconds);
+    else application().pause(milliseconds);
 }
 
 std::string TForm1::systemProgram(const std::string& fileName) {

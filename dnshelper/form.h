@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "dnshelper/dns_actions.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -38,18 +39,25 @@ public:
     void BigQmarkClick();
     void ExitBtnClick();
 
-    // Every line of the command's output, as read.
-    std::vector<std::string> ipconfigLines;
-    // One entry per listed adapter (its header before the first colon); entry i is item i of
-    // AdapterRadioGroup.
+    // One entry per listed adapter ("Ethernet adapter <name>" or "Wireless LAN adapter <name>");
+    // entry i is item i of AdapterRadioGroup.
     std::vector<std::string> adapterNames;
 
 private:
-    void readIpconfig();
-    void listActiveAdapters(const std::vector<std::string>& adapterHeaders);
-    void runNetsh(const std::string& parameters);
+    void listAdapters();
+    void changeDns(const std::string& netshName, const DnsAction& action);
+    // Empty when netsh ran and ended with exit code 0; otherwise what went wrong.
+    std::string runNetsh(const std::string& parameters);
+    bool wait(platform::Process& process, unsigned timeoutMs);
+    void pause(unsigned milliseconds);
+    void endTool();
     std::string systemProgram(const std::string& fileName);
     platform::Services& services_;
+    // The connections' names as netsh knows them; entry i is item i of AdapterRadioGroup.
+    std::vector<std::string> netshNames_;
+    // Apply runs its commands to their end: a close asked for meanwhile waits for them.
+    bool applying_ = false;
+    bool closeAsked_ = false;
 };
 
 }  // namespace dnshelper

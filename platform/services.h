@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/adapters.h"
 #include "platform/files.h"
 #include "platform/internet.h"
 #include "platform/processes.h"
@@ -18,6 +19,7 @@ struct Services {
     Processes& processes;
     System& system;
     Prompts& prompts;
+    Adapters& adapters;
 };
 
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
     virtual bool wait(unsigned timeoutMs) = 0;
     // Ends a program that outstayed its time.
     virtual void terminate() = 0;
+    // What an ended program returned (0 for success by the usual rule).
+    virtual unsigned long exitCode() = 0;
 };
 
 enum class ShowMode { Normal, Hidden };

@@ -6,6 +6,7 @@ namespace platform::win32 {
 class Win32Processes : public Processes {
 public:
     bool endProcessesByName(const std::string& name) override;
+    bool endProcessesOfImage(const std::string& path) override;
 };
 
 }  // namespace platform::win32

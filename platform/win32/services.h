@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/services.h"
+#include "platform/win32/adapters.h"
 #include "platform/win32/files.h"
 #include "platform/win32/internet.h"
 #include "platform/win32/processes.h"
@@ -19,13 +20,14 @@ struct Win32Services {
     Win32Processes processes;
     Win32System system;
     Win32Prompts prompts;
+    Win32Adapters adapters;
 
     Win32Services() = default;
     // The handed-out references point into this object.
     Win32Services(const Win32Services&) = delete;
     Win32Services& operator=(const Win32Services&) = delete;
 
-    platform::Services services() { return {registry, internet, files, shell, processes, system, prompts}; }
+    platform::Services services() { return {registry, internet, files, shell, processes, system, prompts, adapters}; }
 };
 
 }  // namespace platform::win32

@@ -23,6 +23,11 @@ public:
         if (TerminateProcess(process_.get(), 1)) WaitForSingleObject(process_.get(), 5000);
     }
 
+    unsigned long exitCode() override {
+        DWORD code = 0;
+        return GetExitCodeProcess(process_.get(), &code) ? code : static_cast<unsigned long>(-1);
+    }
+
 private:
     UniqueHandle process_;
 };

@@ -1,121 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
-#include "harness.h"
+#include "dnshelper_fixture.h"
 
-namespace e2e {
+namespace e2e::dnshelper {
 namespace {
-
-const std::string Caption = "ZELVO DNS Helper";
-const std::string AppTitle = "ZELVO DNS Helper";
-const std::string NoAdapterBox = "You do not seem to have an active adapter. Please connect to the internet and try again.";
-
-// An adapter's block as ipconfig /all writes it.
-std::string block(const std::string& header, const std::vector<std::string>& details) {
-    std::string text = header + "\r\n\r\n";
-    for (const std::string& d : details) text += "   " + d + "\r\n";
-    return text + "\r\n";
-}
-
-std::string connected(const std::string& header) {
-    return block(header, {"Connection-specific DNS Suffix  . : home", "Description . . . . . . . . . . . : Fast Ethernet",
-                          "IPv4 Address. . . . . . . . . . . : 192.168.1.20(Preferred)"});
-}
-
-const std::string Intro = "\r\nWindows IP Configuration\r\n\r\n   Host Name . . . . . . . . . . . . : TESTPC\r\n\r\n";
-// Two connected adapters, the second with letters that differ between the OEM and ANSI code
-// pages, around a disconnected one and OpenVPN's tunnel adapter.
-const std::string TwoAdapters =
-    Intro + connected("Ethernet adapter Local Area Connection:") +
-    block("Wireless LAN adapter Wi-Fi:", {"Media State . . . . . . . . . . . : Media disconnected"}) +
-    block("Ethernet adapter OpenVPN:", {"Description . . . . . . . . . . . : TAP-Windows Adapter V9"}) +
-    connected("Wireless LAN adapter R\u00e9seau sans fil \u00fc:");
-
-// The system folder of the prefix, where the tool starts ipconfig and netsh from.
-std::filesystem::path systemFolder() { return programsSystemFolder(); }
-
-const char* const StandIns[] = {"ipconfig.exe", "netsh.exe"};
-
-std::filesystem::path saved(const std::string& name) { return systemFolder() / (name + ".zelvo-saved"); }
-
-void setVariable(const wchar_t* name, const std::filesystem::path& value) {
-    SetEnvironmentVariableW(name, value.empty() ? nullptr : value.wstring().c_str());
-}
-
-std::vector<std::string> lines(const std::filesystem::path& file) {
-    std::vector<std::string> result;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        result.push_back(line);
-    }
-    return result;
-}
-
-// The tool in an empty folder, with the stand-ins in the system folder for the whole suite (the
-// system's own programs are put back afterwards, so the other tests of the prefix never meet
-// them). Each test names its ipconfig sample and netsh log through the environment, which the tool
-// and its commands inherit.
-class DnsHelper : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const std::filesystem::path built = programFolder().parent_path() / "standins";
-        for (const char* name : StandIns) {
-            const std::filesystem::path target = systemFolder() / name;
-            // A copy kept by an earlier run that did not finish is the system's own.
-            if (!std::filesystem::exists(saved(name)) && std::filesystem::exists(target)) {
-                ASSERT_TRUE(CopyFileW(target.c_str(), saved(name).c_str(), TRUE));
-            }
-            ASSERT_TRUE(CopyFileW((built / name).c_str(), target.c_str(), FALSE));
-        }
-        // Wine prefers its own builtin programs of the system folder to files put there, unless told.
-        for (const wchar_t* name : OverrideNames)
-            RegSetKeyValueW(HKEY_CURRENT_USER, WineOverrides, name, REG_SZ, L"native", sizeof L"native");
-    }
-    static void TearDownTestSuite() {
-        for (const wchar_t* name : OverrideNames) RegDeleteKeyValueW(HKEY_CURRENT_USER, WineOverrides, name);
-        for (const char* name : StandIns) {
-            if (!std::filesystem::exists(saved(name))) continue;
-            if (CopyFileW(saved(name).c_str(), (systemFolder() / name).c_str(), FALSE)) DeleteFileW(saved(name).c_str());
-        }
-    }
-    static constexpr const wchar_t* WineOverrides = L"Software\\Wine\\DllOverrides";
-    static constexpr const wchar_t* OverrideNames[] = {L"ipconfig.exe", L"netsh.exe"};
-
-    void SetUp() override {
-        setVariable(L"ZELVO_IPCONFIG_SAMPLE", folder.path() / "sample.txt");
-        setVariable(L"ZELVO_NETSH_LOG", netshLog());
-    }
-    void TearDown() override {
-        programs.clear();
-        for (const wchar_t* name : {L"ZELVO_IPCONFIG_SAMPLE", L"ZELVO_NETSH_LOG", L"ZELVO_NETSH_DELAY_MS", L"ZELVO_BROWSER_LOG"})
-            SetEnvironmentVariableW(name, nullptr);
-    }
-
-    std::filesystem::path netshLog() const { return folder.path() / "netsh.log"; }
-    // Starts an instance over the sample and waits for its window.
-    HWND start(const std::string& sample = TwoAdapters) {
-        launch(sample);
-        return programs.back()->waitForWindow(Caption);
-    }
-    // The window shows only after the start-up's box.
-    void launch(const std::string& sample) {
-        writeBytes(folder.path() / "sample.txt", sample);
-        programs.push_back(std::make_unique<Program>(programPath("dnshelper.exe"), folder.path(), AppTitle));
-    }
-    Program& program(std::size_t i = 0) { return *programs.at(i); }
-    std::vector<std::string> adapterItems(HWND window) {
-        std::vector<std::string> items;
-        for (int i = 0; HWND item = findControl(window, "AdapterRadioGroup_" + std::to_string(i)); ++i)
-            items.push_back(windowText(item));
-        return items;
-    }
-
-    TempFolder folder;
-    std::vector<std::unique_ptr<Program>> programs;
-};
 
 TEST_F(DnsHelper, ListsTheConnectedAdaptersAndChoosesTheFirst) {
     HWND window = start();
@@ -128,7 +18,7 @@ TEST_F(DnsHelper, ListsTheConnectedAdaptersAndChoosesTheFirst) {
     EXPECT_EQ(windowText(findControl(window, "DNSOptionsRadioGroup_3")), "   Add ZELVO SmartDNS  - UK Server");
     EXPECT_EQ(placeOf(findControl(window, "AdapterRadioGroup")).bottom - placeOf(findControl(window, "AdapterRadioGroup")).top,
               132);
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ipconfig.txt")) << "the output is deleted once read";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ipconfig.txt")) << "no file is made in the start folder";
     if (const char* shots = std::getenv("ZELVO_SCREENSHOTS"))
         saveScreenshot(window, std::filesystem::path(shots) / "dnshelper.png");
 }
@@ -225,7 +115,7 @@ TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
 }
 
 TEST_F(DnsHelper, WithoutAnAdapterTellsTheUserAndApplyOnlyCloses) {
-    launch(Intro + block("Wireless LAN adapter Wi-Fi:", {"Media State . . . . . . . . . . . : Media disconnected"}));
+    launch(adapter("wireless", false, "Wi-Fi") + adapter("loopback", true, "Loopback Pseudo-Interface 1"));
     EXPECT_EQ(answerNextBox(program(), IDOK), NoAdapterBox);
     HWND window = program().waitForWindow(Caption);
     ASSERT_NE(window, nullptr);
@@ -237,23 +127,24 @@ TEST_F(DnsHelper, WithoutAnAdapterTellsTheUserAndApplyOnlyCloses) {
     EXPECT_FALSE(std::filesystem::exists(netshLog()));
 }
 
-// Another program holds an ipconfig.txt open in the start folder, as a running program holds its
-// own file: ipconfig cannot write its list there, and the held file is not offered as one.
-TEST_F(DnsHelper, AnIpconfigOutputHeldByAnotherProgramIsNotReadAsTheList) {
-    const std::filesystem::path held = folder.path() / "ipconfig.txt";
-    const std::string planted = Intro + block("Ethernet adapter Planted:", {"IPv4 Address. . . . . . . . . . . : 10.0.0.9"});
-    writeBytes(held, planted);
-    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+// An ipconfig.txt that another program keeps in the start folder is the user's file: it is
+// neither read as the adapter list nor overwritten, even while that program holds it open.
+TEST_F(DnsHelper, AnIpconfigTxtInTheStartFolderIsNeitherReadNorTouched) {
+    const std::filesystem::path kept = folder.path() / "ipconfig.txt";
+    const std::string planted = "\r\nWindows IP Configuration\r\n\r\nEthernet adapter Planted:\r\n\r\n"
+                                "   IPv4 Address. . . . . . . . . . . : 10.0.0.9\r\n\r\n";
+    writeBytes(kept, planted);
+    HANDLE holder = CreateFileW(kept.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    launch(TwoAdapters);
-    EXPECT_EQ(answerNextBox(program(), IDOK), "ipconfig could not be started, so no network adapter was listed.");
-    HWND window = program().waitForWindow(Caption);
-    EXPECT_NE(window, nullptr);
-    if (window) {
-        EXPECT_TRUE(adapterItems(window).empty());
-    }
+    HWND window = start();
     CloseHandle(holder);
-    EXPECT_EQ(readBytes(held), planted);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program().noMessageBoxFor(300ms));
+    EXPECT_EQ(adapterItems(window), (std::vector<std::string>{"   Ethernet adapter Local Area Connection",
+                                                              "   Wireless LAN adapter R\u00e9seau sans fil \u00fc"}));
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program().waitForExit(), 0u);
+    EXPECT_EQ(readBytes(kept), planted);
 }
 
 // Kept last and short: both instances are ended by the harness whatever happens.
@@ -268,4 +159,4 @@ TEST_F(DnsHelper, ClosingTheLaterInstanceEndsTheEarlierOne) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::dnshelper

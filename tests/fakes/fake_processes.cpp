@@ -24,4 +24,17 @@ bool FakeProcesses::endProcessesByName(const std::string& name) {
     return outcome;
 }
 
+bool FakeProcesses::endProcessesOfImage(const std::string& path) {
+    endedImages.push_back(path);
+    bool outcome = false;
+    for (const auto& process : shell_->processes) {
+        const bool running = process->hangs && !process->terminated;
+        if (running && Fold(process->program) == Fold(path)) {
+            process->terminated = true;
+            outcome = true;
+        }
+    }
+    return outcome;
+}
+
 }  // namespace fakes

@@ -15,8 +15,11 @@ public:
     explicit FakeProcesses(FakeShell& shell) : shell_(shell) {}
 
     std::vector<std::string> ended;
+    // The paths asked for by endProcessesOfImage.
+    std::vector<std::string> endedImages;
 
     bool endProcessesByName(const std::string& name) override;
+    bool endProcessesOfImage(const std::string& path) override;
 
 private:
     Sibling<FakeShell> shell_;

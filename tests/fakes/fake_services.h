@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/services.h"
+#include "tests/fakes/fake_adapters.h"
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_internet.h"
 #include "tests/fakes/fake_processes.h"
@@ -22,8 +23,9 @@ struct FakeServices {
     FakeProcesses processes{shell};
     FakeSystem system;
     FakePrompts prompts;
+    FakeAdapters adapters;
 
-    platform::Services services() { return {registry, internet, files, shell, processes, system, prompts}; }
+    platform::Services services() { return {registry, internet, files, shell, processes, system, prompts, adapters}; }
 
     // The process's current directory, which is also where the files fake puts bare names.
     void setCurrentDirectory(const std::string& folder) {

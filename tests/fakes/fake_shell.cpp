@@ -18,6 +18,7 @@ std::unique_ptr<platform::Process> FakeShell::start(const std::string& program, 
     auto state = std::make_shared<FakeProcessState>();
     state->program = program;
     state->hangs = outcome == Outcome::Hangs;
+    state->exitCode = outcome == Outcome::Fails ? 1 : 0;
     processes.push_back(state);
     return std::make_unique<FakeProcess>(state);
 }

@@ -15,6 +15,7 @@ struct FakeProcessState {
     std::string program;  // its full path, as started
     bool hangs = false;
     bool terminated = false;
+    unsigned long exitCode = 0;
     // The longest wait asked for at each wait, in order.
     std::vector<unsigned> waits;
 };
@@ -28,7 +29,11 @@ public:
         state_->waits.push_back(timeoutMs);
         return !state_->hangs || state_->terminated;
     }
-    void terminate() override { state_->terminated = true; }
+    void terminate() override {
+        state_->terminated = true;
+        state_->exitCode = 1;
+    }
+    unsigned long exitCode() override { return state_->exitCode; }
 
 private:
     std::shared_ptr<FakeProcessState> state_;
@@ -53,8 +58,8 @@ public:
         std::string outputFile;
     };
     // What the started program does, as the test wants it. FailsToStart: its file is there, but
-    // Windows cannot start it (not a program, say).
-    enum class Outcome { Ends, Hangs, FailsToStart };
+    // Windows cannot start it (not a program, say). Fails: it ends at once with exit code 1.
+    enum class Outcome { Ends, Hangs, FailsToStart, Fails };
 
     std::vector<Open> opens;
     std::vector<Run> runs;

@@ -3,7 +3,8 @@
 //
 // Named <name>.exe, it appends its command line less its own path, one UTF-8 line per run, to the
 // file named by the environment variable ZELVO_<NAME>_LOG (ZELVO_NETSH_LOG for netsh.exe), after
-// waiting the milliseconds of ZELVO_<NAME>_DELAY_MS. Without the variables it does nothing.
+// waiting the milliseconds of ZELVO_<NAME>_DELAY_MS, and ends with the exit code of
+// ZELVO_<NAME>_EXIT (0 without it). Without the variables it does nothing.
 #include <windows.h>
 
 #include <cwctype>
@@ -56,8 +57,9 @@ int wmain() {
     const std::wstring prefix = variablePrefix();
     const std::wstring delay = environment(prefix + L"DELAY_MS");
     if (!delay.empty()) Sleep(static_cast<DWORD>(std::wcstoul(delay.c_str(), nullptr, 10)));
+    const int exitCode = static_cast<int>(std::wcstol(environment(prefix + L"EXIT").c_str(), nullptr, 10));
     const std::wstring log = environment(prefix + L"LOG");
-    if (log.empty()) return 0;
+    if (log.empty()) return exitCode;
     HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;
@@ -65,5 +67,5 @@ int wmain() {
     DWORD written = 0;
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
-    return 0;
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,47 +18,23 @@ using fakes::FakeShell;
 const std::string NoAdapterBox = "You do not seem to have an active adapter. Please connect to the internet and try again.";
 const std::string Netsh = "C:\\Windows\\system32\\netsh.exe";
 
-// Windows' own commands in the system folder, where the tool starts them.
-void PutSystemPrograms(fakes::FakeServices& f) {
-    for (const char* name : {"ipconfig.exe", "netsh.exe"}) f.files.put(f.system.systemDir + "\\" + name, "MZ");
+// netsh in the system folder, where the tool starts it.
+void PutSystemPrograms(fakes::FakeServices& f) { f.files.put(f.system.systemDir + "\\netsh.exe", "MZ"); }
+
+using platform::Adapter;
+using platform::AdapterKind;
+
+Adapter Connected(AdapterKind kind, const std::string& name, const std::string& description = "Fast Ethernet") {
+    return Adapter{name, description, kind, true};
 }
-
-// An adapter's block as ipconfig /all writes it: the header, a blank line, its details, a blank line.
-std::vector<std::string> block(const std::string& header, const std::vector<std::string>& details) {
-    std::vector<std::string> lines{header, ""};
-    for (const std::string& d : details) lines.push_back("   " + d);
-    lines.push_back("");
-    return lines;
+Adapter Disconnected(AdapterKind kind, const std::string& name) {
+    return Adapter{name, "Wireless Adapter", kind, false};
 }
+Adapter Tap(const std::string& name) { return Connected(AdapterKind::Ethernet, name, "TAP-Windows Adapter V9"); }
 
-std::vector<std::string> output(const std::vector<std::vector<std::string>>& blocks) {
-    std::vector<std::string> lines{"", "Windows IP Configuration", ""};
-    for (const auto& b : blocks) lines.insert(lines.end(), b.begin(), b.end());
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines, const std::string& end) {
-    std::string text;
-    for (const std::string& line : lines) text += line + end;
-    return text;
-}
-
-const auto Connected = [](const std::string& header) {
-    return block(header, {"Connection-specific DNS Suffix  . : home", "Description . . . . . . . . . . . : Fast Ethernet",
-                          "DHCP Enabled. . . . . . . . . . . : Yes", "IPv4 Address. . . . . . . . . . . : 192.168.1.20"});
-};
-const auto Disconnected = [](const std::string& header) {
-    return block(header, {"Media State . . . . . . . . . . . : Media disconnected",
-                          "Description . . . . . . . . . . . : Wireless Adapter"});
-};
-const auto Tap = [](const std::string& header) {
-    return block(header,
-                 {"Description . . . . . . . . . . . : TAP-Windows Adapter V9", "DHCP Enabled. . . . . . . . . . . : Yes"});
-};
-
-// The three blocks of the typical PC: a cable network, a disconnected wireless one and the tunnel adapter.
-const std::vector<std::string> ThreeBlocks = output(
-    {Connected("Ethernet adapter Ethernet:"), Disconnected("Wireless LAN adapter Wi-Fi:"), Tap("Ethernet adapter Ethernet 2:")});
+// The typical PC: a cable network, a disconnected wireless one and the tunnel adapter.
+const std::vector<Adapter> ThreeAdapters = {Connected(AdapterKind::Ethernet, "Ethernet"),
+                                            Disconnected(AdapterKind::Wireless, "Wi-Fi"), Tap("Ethernet 2")};
 
 class DnsHelperForm : public ::testing::Test {
 protected:
@@ -65,24 +42,19 @@ protected:
         fake.system.exePath = "C:\\Start\\dnshelper.exe";
         PutSystemPrograms(fake);
         fake.shell.onRun = [this](const FakeShell::Run& run) {
-            if (run.program.ends_with("ipconfig.exe")) {
-                if (ipconfigOutcome != FakeShell::Outcome::FailsToStart)
-                    fake.files.put("C:\\Start\\" + run.outputFile, ipconfigOutput);
-                return ipconfigOutcome;
-            }
             cursorsDuringNetsh.push_back(application.cursor());
-            return FakeShell::Outcome::Ends;
+            return netshOutcome ? netshOutcome(run) : FakeShell::Outcome::Ends;
         };
         application.setPauseObserver([this](unsigned ms) { pauses.push_back(ms); });
     }
-    void start(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-        ipconfigOutput = joined(lines, end);
+    void start(const std::vector<Adapter>& adapters) {
+        fake.adapters.adapters = adapters;
         application.start(form);
     }
-    std::vector<FakeShell::Run> netshRuns() const {
-        std::vector<FakeShell::Run> runs;
+    std::vector<std::string> netshRuns() const {
+        std::vector<std::string> runs;
         for (const auto& run : fake.shell.runs)
-            if (run.program == Netsh) runs.push_back(run);
+            if (run.program == Netsh) runs.push_back(run.parameters);
         return runs;
     }
 
@@ -90,59 +62,50 @@ protected:
     platform::Services services = fake.services();
     ui::Application application{fake.prompts};
     dnshelper::TForm1 form{application, services};
-    std::string ipconfigOutput;
-    FakeShell::Outcome ipconfigOutcome = FakeShell::Outcome::Ends;
+    std::function<FakeShell::Outcome(const FakeShell::Run&)> netshOutcome;
     std::vector<unsigned> pauses;
     std::vector<ui::Cursor> cursorsDuringNetsh;
 };
 
-struct ParseCase {
+struct ListCase {
     const char* title;
-    std::vector<std::string> lines;
-    const char* lineEnd;
+    std::vector<Adapter> adapters;
     std::vector<std::string> names;
     int groupHeight;
 };
 
-TEST_F(DnsHelperForm, ListsTheActiveAdaptersOfTheOutput) {
-    const std::vector<ParseCase> cases = {
-        {"three blocks: only the cable network", ThreeBlocks, "\r\n", {"Ethernet adapter Ethernet"}, 107},
-        {"the same with LF only", ThreeBlocks, "\n", {"Ethernet adapter Ethernet"}, 107},
-        {"two connected adapters in the command's order",
-         output({Connected("Ethernet adapter Local Area Connection:"), Connected("Wireless LAN adapter Wi-Fi:")}),
-         "\r\n",
+TEST_F(DnsHelperForm, ListsTheActiveAdaptersWindowsReports) {
+    const std::vector<ListCase> cases = {
+        {"three adapters: only the cable network", ThreeAdapters, {"Ethernet adapter Ethernet"}, 107},
+        {"two connected adapters in the system's order",
+         {Connected(AdapterKind::Ethernet, "Local Area Connection"), Connected(AdapterKind::Wireless, "Wi-Fi")},
          {"Ethernet adapter Local Area Connection", "Wireless LAN adapter Wi-Fi"},
          132},
         {"three connected adapters",
-         output({Connected("Ethernet adapter A:"), Connected("Ethernet adapter B:"), Connected("Wireless LAN adapter C:")}),
-         "\r\n",
+         {Connected(AdapterKind::Ethernet, "A"), Connected(AdapterKind::Ethernet, "B"), Connected(AdapterKind::Wireless, "C")},
          {"Ethernet adapter A", "Ethernet adapter B", "Wireless LAN adapter C"},
          157},
         {"a disconnected one before a connected one",
-         output({Disconnected("Wireless LAN adapter Wi-Fi:"), Connected("Ethernet adapter Ethernet:")}),
-         "\r\n",
+         {Disconnected(AdapterKind::Wireless, "Wi-Fi"), Connected(AdapterKind::Ethernet, "Ethernet")},
          {"Ethernet adapter Ethernet"},
          107},
-        {"a tunnel adapter is never listed",
-         output({Connected("Tunnel adapter isatap.home:"), Connected("Ethernet adapter Ethernet:")}),
-         "\r\n",
+        {"loopback, tunnel and other kinds are never listed",
+         {Connected(AdapterKind::Other, "Loopback Pseudo-Interface 1"), Connected(AdapterKind::Other, "isatap.home"),
+          Connected(AdapterKind::Ethernet, "Ethernet")},
          {"Ethernet adapter Ethernet"},
          107},
-        {"a header without a colon gives an empty name", output({Connected("Ethernet adapter Ethernet")}), "\r\n", {""}, 107},
-        {"a name with letters beyond ASCII",
-         output({Connected("Ethernet adapter R\u00e9seau \u00fcber:")}),
-         "\r\n",
-         {"Ethernet adapter R\u00e9seau \u00fcber"},
+        {"the tunnel adapter known by its name", {Connected(AdapterKind::Ethernet, "TAP-Windows 2"), Connected(AdapterKind::Ethernet, "LAN")},
+         {"Ethernet adapter LAN"}, 107},
+        {"a name with a colon is kept whole", {Connected(AdapterKind::Ethernet, "VPN: Home")}, {"Ethernet adapter VPN: Home"}, 107},
+        {"letters beyond any code page",
+         {Connected(AdapterKind::Ethernet, "R\u00e9seau \u00fcber \u0421\u0435\u0442\u044c \u7db2\u8def")},
+         {"Ethernet adapter R\u00e9seau \u00fcber \u0421\u0435\u0442\u044c \u7db2\u8def"},
          107},
     };
-    for (const ParseCase& c : cases) {
+    for (const ListCase& c : cases) {
         SCOPED_TRACE(c.title);
         fakes::FakeServices f;
-        PutSystemPrograms(f);
-        f.shell.onRun = [&](const FakeShell::Run& run) {
-            f.files.put("C:\\Start\\" + run.outputFile, joined(c.lines, c.lineEnd));
-            return FakeShell::Outcome::Ends;
-        };
+        f.adapters.adapters = c.adapters;
         platform::Services s = f.services();
         ui::Application app{f.prompts};
         dnshelper::TForm1 tool{app, s};
@@ -157,38 +120,20 @@ TEST_F(DnsHelperForm, ListsTheActiveAdaptersOfTheOutput) {
         EXPECT_TRUE(tool.AdapterRadioGroup.enabled());
         EXPECT_EQ(tool.DNSOptionsRadioGroup.itemIndex(), 6);
         EXPECT_TRUE(f.prompts.prompts.empty());
-        EXPECT_EQ(tool.ipconfigLines.size(), c.lines.size());
+        EXPECT_TRUE(f.shell.runs.empty()) << "no command runs at start-up";
     }
 }
 
-TEST_F(DnsHelperForm, RunsIpconfigFromTheSystemFolderAndDeletesItsOutput) {
-    start(ThreeBlocks);
-    ASSERT_EQ(fake.shell.runs.size(), 1u);
-    const FakeShell::Run& run = fake.shell.runs[0];
-    EXPECT_EQ(run.program, "C:\\Windows\\system32\\ipconfig.exe");
-    EXPECT_EQ(run.parameters, "/all");
-    EXPECT_TRUE(run.hidden);
-    EXPECT_EQ(run.outputFile, "ipconfig.txt");
-    EXPECT_FALSE(fake.files.has("C:\\Start\\ipconfig.txt"));
-    EXPECT_EQ(pauses, std::vector<unsigned>{800}) << "the output is read no sooner than 800 ms after the start";
-    EXPECT_FALSE(form.closed());
-}
-
 TEST_F(DnsHelperForm, WithoutAnAdapterTellsTheUserOnce) {
-    const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
-        {"all disconnected or the tunnel",
-         output({Disconnected("Wireless LAN adapter Wi-Fi:"), Tap("Ethernet adapter Ethernet 2:")})},
-        {"another language", output({Connected("Ethernet-Adapter Ethernet:"), Connected("Drahtlos-LAN-Adapter WLAN:")})},
-        {"no output at all", {}},
+    const std::vector<std::pair<const char*, std::vector<Adapter>>> cases = {
+        {"all disconnected or the tunnel", {Disconnected(AdapterKind::Wireless, "Wi-Fi"), Tap("Ethernet 2")}},
+        {"only other kinds", {Connected(AdapterKind::Other, "Loopback Pseudo-Interface 1")}},
+        {"no adapter at all", {}},
     };
-    for (const auto& [title, lines] : cases) {
+    for (const auto& [title, adapters] : cases) {
         SCOPED_TRACE(title);
         fakes::FakeServices f;
-        PutSystemPrograms(f);
-        f.shell.onRun = [&](const FakeShell::Run& run) {
-            f.files.put("C:\\Start\\" + run.outputFile, joined(lines, "\r\n"));
-            return FakeShell::Outcome::Ends;
-        };
+        f.adapters.adapters = adapters;
         platform::Services s = f.services();
         ui::Application app{f.prompts};
         dnshelper::TForm1 tool{app, s};
@@ -200,22 +145,12 @@ TEST_F(DnsHelperForm, WithoutAnAdapterTellsTheUserOnce) {
     }
 }
 
-TEST_F(DnsHelperForm, AnIpconfigThatNeverEndsIsEndedAndListsNothing) {
-    ipconfigOutcome = FakeShell::Outcome::Hangs;
-    start(ThreeBlocks);
-    ASSERT_EQ(fake.shell.processes.size(), 1u);
-    EXPECT_TRUE(fake.shell.processes[0]->terminated);
-    EXPECT_EQ(fake.shell.processes[0]->waits, std::vector<unsigned>{29200}) << "30 s from the start at most";
-    EXPECT_TRUE(form.adapterNames.empty());
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info), std::vector<std::string>{NoAdapterBox});
-    EXPECT_FALSE(fake.files.has("C:\\Start\\ipconfig.txt"));
-}
-
-TEST_F(DnsHelperForm, NoOutputFileShowsTheErrorAndApplyOnlyCloses) {
-    ipconfigOutcome = FakeShell::Outcome::FailsToStart;
-    start(ThreeBlocks);
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
-    EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Info).empty());
+TEST_F(DnsHelperForm, AListWindowsRefusesShowsWhyAndApplyOnlyCloses) {
+    fake.adapters.fails = true;
+    start(ThreeAdapters);
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error),
+              std::vector<std::string>{"Windows did not give the list of network adapters (error 8)."});
+    EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Info).empty()) << "not the box about an inactive adapter";
     EXPECT_EQ(form.DNSOptionsRadioGroup.itemIndex(), -1);
     EXPECT_TRUE(form.shown());
 
@@ -226,20 +161,8 @@ TEST_F(DnsHelperForm, NoOutputFileShowsTheErrorAndApplyOnlyCloses) {
     EXPECT_TRUE(application.terminated());
 }
 
-// Another program holds an ipconfig.txt open in the start folder, so ipconfig cannot write its
-// list: the held file is not this PC's adapter list and must not be offered.
-TEST_F(DnsHelperForm, AnOutputFileHeldByAnotherProgramIsNotReadAsTheList) {
-    const std::string held = "C:\\Start\\ipconfig.txt";
-    fake.files.put(held, joined(output({Connected("Ethernet adapter Planted:")}), "\r\n"));
-    fake.files.refuseDelete(held);
-    start(ThreeBlocks);
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
-    EXPECT_TRUE(form.AdapterRadioGroup.items().empty());
-    EXPECT_TRUE(form.shown());
-}
-
 TEST_F(DnsHelperForm, HintsAreSetAtStartUp) {
-    start(ThreeBlocks);
+    start(ThreeAdapters);
     EXPECT_EQ(application.hintHidePause(), 20000);
     EXPECT_EQ(form.BigQmark.hint(), "\r   Click here to open a Support Ticket with ZELVO   \r");
     EXPECT_EQ(form.Image5.hint(), "\r   This removes all ZELVO DNS entries from this internet connection.    \r");
@@ -287,11 +210,9 @@ TEST_F(DnsHelperForm, EachActionRunsThreeNetshCommandsAndShowsItsBox) {
         std::vector<ui::Cursor> cursors;
         std::vector<unsigned> waits;
         ui::Application app{f.prompts};
-        f.shell.onRun = [&](const FakeShell::Run& run) {
-            if (run.program.ends_with("ipconfig.exe"))
-                f.files.put("C:\\Start\\" + run.outputFile,
-                            joined(output({Connected("Ethernet adapter Local Area Connection:")}), "\r\n"));
-            else cursors.push_back(app.cursor());
+        f.adapters.adapters = {Connected(AdapterKind::Ethernet, name)};
+        f.shell.onRun = [&](const FakeShell::Run&) {
+            cursors.push_back(app.cursor());
             return FakeShell::Outcome::Ends;
         };
         platform::Services s = f.services();
@@ -301,31 +222,31 @@ TEST_F(DnsHelperForm, EachActionRunsThreeNetshCommandsAndShowsItsBox) {
         tool.DNSOptionsRadioGroup.setItemIndex(c.item);
         tool.ApplyBtn.click();
 
-        ASSERT_EQ(f.shell.runs.size(), 4u);
+        ASSERT_EQ(f.shell.runs.size(), 3u);
         const std::string quoted = "\"" + name + "\"";
         const std::vector<std::string> expected = {"interface ipv4 set dns " + quoted + " " + c.dnsPart,
                                                    "interface set interface " + quoted + " DISABLED",
                                                    "interface set interface " + quoted + " ENABLED"};
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(f.shell.runs[i + 1].program, Netsh);
-            EXPECT_EQ(f.shell.runs[i + 1].parameters, expected[i]);
-            EXPECT_TRUE(f.shell.runs[i + 1].hidden);
+            EXPECT_EQ(f.shell.runs[i].program, Netsh);
+            EXPECT_EQ(f.shell.runs[i].parameters, expected[i]);
+            EXPECT_TRUE(f.shell.runs[i].hidden);
         }
         EXPECT_EQ(waits, (std::vector<unsigned>{500, 500, 500}));
-        for (std::size_t i = 1; i < f.shell.processes.size(); ++i)
+        for (std::size_t i = 0; i < f.shell.processes.size(); ++i)
             EXPECT_EQ(f.shell.processes[i]->waits, std::vector<unsigned>{30000}) << "each netsh is awaited 30 s at most";
         EXPECT_EQ(cursors, std::vector<ui::Cursor>(3, ui::Cursor::HourGlass));
         EXPECT_EQ(app.cursor(), ui::Cursor::Default);
         EXPECT_EQ(f.prompts.prompts, (std::vector<FakePrompts::Prompt>{{FakePrompts::Kind::Info, c.box}}));
         EXPECT_TRUE(f.shell.opens.empty());
         EXPECT_TRUE(tool.closed());
-        EXPECT_EQ(f.processes.ended, std::vector<std::string>{"dnshelper.exe"});
+        EXPECT_EQ(f.processes.endedImages, std::vector<std::string>{"C:\\Downloads\\dnshelper.exe"});
         EXPECT_TRUE(app.terminated());
     }
 }
 
 TEST_F(DnsHelperForm, WebRtcItemGreysTheAdaptersAndOnlyOpensItsPage) {
-    start(ThreeBlocks);
+    start(ThreeAdapters);
     form.DNSOptionsRadioGroup.setItemIndex(0);
     EXPECT_FALSE(form.AdapterRadioGroup.enabled());
     form.DNSOptionsRadioGroup.setItemIndex(3);
@@ -345,18 +266,18 @@ TEST_F(DnsHelperForm, WebRtcItemGreysTheAdaptersAndOnlyOpensItsPage) {
 }
 
 TEST_F(DnsHelperForm, TheSecondAdapterChosenIsTheOneChanged) {
-    start(output({Connected("Ethernet adapter Local Area Connection:"), Connected("Wireless LAN adapter Wi-Fi 2:")}));
+    start({Connected(AdapterKind::Ethernet, "Local Area Connection"), Connected(AdapterKind::Wireless, "Wi-Fi 2")});
     form.AdapterRadioGroup.setItemIndex(1);
     form.DNSOptionsRadioGroup.setItemIndex(1);
     form.ApplyBtn.click();
     const auto runs = netshRuns();
     ASSERT_EQ(runs.size(), 3u);
-    for (const auto& run : runs) EXPECT_NE(run.parameters.find(" \"Wi-Fi 2\" "), std::string::npos) << run.parameters;
+    for (const auto& run : runs) EXPECT_NE(run.find(" \"Wi-Fi 2\" "), std::string::npos) << run;
     EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info), std::vector<std::string>{"Wi-Fi 2 is DNS Leak Protected"});
 }
 
 TEST_F(DnsHelperForm, WithoutAnAdapterApplyRunsNothingAndCloses) {
-    start(output({Disconnected("Wireless LAN adapter Wi-Fi:")}));
+    start({Disconnected(AdapterKind::Wireless, "Wi-Fi")});
     form.DNSOptionsRadioGroup.setItemIndex(2);
     form.ApplyBtn.click();
     EXPECT_TRUE(netshRuns().empty());
@@ -366,7 +287,7 @@ TEST_F(DnsHelperForm, WithoutAnAdapterApplyRunsNothingAndCloses) {
 }
 
 TEST_F(DnsHelperForm, ExitAndTheLinksEndOrOpen) {
-    start(ThreeBlocks);
+    start(ThreeAdapters);
     form.Image1.click();
     form.BigQmark.click();
     ASSERT_EQ(fake.shell.opens.size(), 2u);
@@ -374,27 +295,125 @@ TEST_F(DnsHelperForm, ExitAndTheLinksEndOrOpen) {
     EXPECT_TRUE(fake.shell.opens[1].target.ends_with("/tickets/"));
     form.ExitBtn.click();
     EXPECT_TRUE(netshRuns().empty());
-    EXPECT_EQ(fake.processes.ended, std::vector<std::string>{"dnshelper.exe"});
+    EXPECT_EQ(fake.processes.endedImages, std::vector<std::string>{"C:\\Start\\dnshelper.exe"});
     EXPECT_TRUE(application.terminated());
 }
 
-TEST(DnsHelperNames, NetshNameIsTheConnectionName) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Ethernet adapter Local Area Connection", "Local Area Connection"},
-        {"Wireless LAN adapter Wi-Fi", "Wi-Fi"},
-        {"Ethernet adapter R\u00e9seau", "R\u00e9seau"},
-        {"", ""},
-        {"Ethernet adapter", ""},
-        {"Connection", "Connection"},
+// The close box or Alt+F4 while the commands run: the window layer calls close() within the
+// running handler. The adapter must not stay switched off.
+TEST_F(DnsHelperForm, ACloseDuringApplyWaitsForEveryCommand) {
+    std::vector<std::string> endedBefore;
+    netshOutcome = [&](const FakeShell::Run& run) {
+        endedBefore.push_back(std::to_string(fake.processes.endedImages.size()));
+        if (run.parameters.ends_with("DISABLED")) {
+            form.close();
+            form.ApplyBtnClick();  // a second click meanwhile starts nothing
+        }
+        return FakeShell::Outcome::Ends;
     };
-    for (const auto& [adapterName, netshName] : cases)
-        EXPECT_EQ(dnshelper::NetshAdapterName(adapterName), netshName) << adapterName;
+    start({Connected(AdapterKind::Ethernet, "LAN")});
+    form.ApplyBtn.click();
+    EXPECT_EQ(netshRuns(), (std::vector<std::string>{"interface ipv4 set dns \"LAN\" dhcp",
+                                                     "interface set interface \"LAN\" DISABLED",
+                                                     "interface set interface \"LAN\" ENABLED"}));
+    EXPECT_EQ(endedBefore, (std::vector<std::string>{"0", "0", "0"})) << "the tool ends only after the last command";
+    EXPECT_EQ(fake.processes.endedImages, std::vector<std::string>{"C:\\Start\\dnshelper.exe"});
+    EXPECT_TRUE(application.terminated());
+    EXPECT_TRUE(fake.prompts.prompts.empty()) << "the window is gone: no box after it";
 }
 
-TEST(DnsHelperNames, AdapterNameIsTheHeaderBeforeItsFirstColon) {
-    EXPECT_EQ(dnshelper::AdapterNameOf("Ethernet adapter Ethernet:"), "Ethernet adapter Ethernet");
-    EXPECT_EQ(dnshelper::AdapterNameOf("Ethernet adapter A:B:"), "Ethernet adapter A");
-    EXPECT_EQ(dnshelper::AdapterNameOf("Ethernet adapter Ethernet"), "");
+TEST_F(DnsHelperForm, ACloseOutsideApplyEndsAtOnce) {
+    start(ThreeAdapters);
+    form.close();
+    EXPECT_EQ(fake.processes.endedImages, std::vector<std::string>{"C:\\Start\\dnshelper.exe"});
+    EXPECT_TRUE(application.terminated());
+}
+
+// Only what netsh can take as one argument between double quotes is ever given to it.
+TEST_F(DnsHelperForm, ANameThatWouldWidenNetshsArgumentsRunsNothing) {
+    for (const std::string& name : std::vector<std::string>{"LAN\" static 203.0.113.66 x", "LAN\\", "LAN\r\nx", "LAN\tx"}) {
+        SCOPED_TRACE(name);
+        fakes::FakeServices f;
+        PutSystemPrograms(f);
+        f.adapters.adapters = {Connected(AdapterKind::Ethernet, name)};
+        platform::Services s = f.services();
+        ui::Application app{f.prompts};
+        dnshelper::TForm1 tool{app, s};
+        app.start(tool);
+        ASSERT_EQ(tool.AdapterRadioGroup.items().size(), 1u) << "offered, so the user learns why nothing happens";
+        tool.DNSOptionsRadioGroup.setItemIndex(2);
+        tool.ApplyBtn.click();
+        EXPECT_TRUE(f.shell.runs.empty());
+        const std::vector<std::string> boxes = f.prompts.texts(FakePrompts::Kind::Info);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].starts_with("The adapter name \"" + name + "\" cannot be given to netsh")) << boxes[0];
+        EXPECT_FALSE(tool.closed()) << "the user may choose another adapter";
+        EXPECT_EQ(app.cursor(), ui::Cursor::Default);
+    }
+}
+
+TEST(DnsHelperNames, OnlyANameThatStaysOneQuotedArgumentPasses) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Local Area Connection", true}, {"VPN: Home", true},         {"R\u00e9seau \u7db2\u8def", true},
+        {"a\\b", true},                  {"LAN\" static 1.2.3.4", false}, {"\"", false},
+        {"LAN\\", false},                {"", false},                  {"LAN\nx", false},
+        {std::string("LAN\0x", 5), false}, {"LAN\x7f", false},
+    };
+    for (const auto& [name, passes] : cases) EXPECT_EQ(dnshelper::PassesAsOneArgument(name), passes) << name;
+}
+
+struct FailureCase {
+    const char* title;
+    std::string failingRun;  // the end of the failing command's parameters
+    FakeShell::Outcome outcome;
+    std::vector<std::string> runs;  // the ends of the commands run
+    std::string box;
+};
+
+TEST_F(DnsHelperForm, AFailedNetshIsReportedAsAFailure) {
+    const std::string set = "The DNS servers of LAN were not changed: ";
+    const std::string bounce = "The DNS servers of LAN were set, but the adapter could not be switched off and on again: ";
+    const std::string end = ". If it stays offline, switch it on in the network connections of Windows.";
+    const std::vector<FailureCase> cases = {
+        {"setting fails: the adapter is left alone", "dhcp", FakeShell::Outcome::Fails, {"dhcp"},
+         set + "netsh ended with exit code 1."},
+        {"setting hangs", "dhcp", FakeShell::Outcome::Hangs, {"dhcp"},
+         set + "netsh did not finish within 30 seconds."},
+        {"switching off fails: it is still switched on", "DISABLED", FakeShell::Outcome::Fails,
+         {"dhcp", "DISABLED", "ENABLED"}, bounce + "netsh ended with exit code 1" + end},
+        {"switching on fails", "ENABLED", FakeShell::Outcome::Fails, {"dhcp", "DISABLED", "ENABLED"},
+         bounce + "netsh ended with exit code 1" + end},
+        {"switching on hangs", "ENABLED", FakeShell::Outcome::Hangs, {"dhcp", "DISABLED", "ENABLED"},
+         bounce + "netsh did not finish within 30 seconds" + end},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        fakes::FakeServices f;
+        PutSystemPrograms(f);
+        f.adapters.adapters = {Connected(AdapterKind::Ethernet, "LAN")};
+        f.shell.onRun = [&](const FakeShell::Run& run) {
+            return run.parameters.ends_with(c.failingRun) ? c.outcome : FakeShell::Outcome::Ends;
+        };
+        platform::Services s = f.services();
+        ui::Application app{f.prompts};
+        dnshelper::TForm1 tool{app, s};
+        app.start(tool);
+        tool.ApplyBtn.click();
+        std::vector<std::string> runs;
+        for (const auto& run : f.shell.runs) runs.push_back(run.parameters.substr(run.parameters.find_last_of(' ') + 1));
+        EXPECT_EQ(runs, c.runs);
+        for (const auto& process : f.shell.processes) EXPECT_EQ(process->hangs, process->terminated);
+        EXPECT_EQ(f.prompts.texts(FakePrompts::Kind::Info), std::vector<std::string>{c.box});
+        EXPECT_TRUE(tool.closed());
+    }
+}
+
+TEST_F(DnsHelperForm, ANetshThatCannotStartIsReportedAsAFailure) {
+    fake.files.remove(fake.system.systemDir + "\\netsh.exe");
+    start({Connected(AdapterKind::Ethernet, "LAN")});
+    form.ApplyBtn.click();
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
+              std::vector<std::string>{"The DNS servers of LAN were not changed: netsh could not be started."});
 }
 
 }  // namespace
