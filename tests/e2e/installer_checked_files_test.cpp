@@ -100,7 +100,7 @@ TEST_F(CheckedFiles, OpenVpnsInstallerCannotBeReplacedBetweenItsCheckAndItsRun) 
 
     EXPECT_EQ(fs::exists(SwapLog) ? readBytes(SwapLog) : "", "refused\r\n") << "the uninstaller ran and was refused";
     EXPECT_FALSE(fs::exists(PlantedLog)) << "the planted program never ran";
-    EXPECT_EQ(readBytes(local("OpenVPN64.exe")), genuine);
+    EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == genuine) << "the installer in the start folder is unchanged";
     EXPECT_EQ(readBytes(NewInstall / "config" / "ZELVO-1.ovpn"), "client\r\nremote 192.0.2.10 1194\r\nverb 3\r\n");
     click(finish);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
