@@ -48,4 +48,35 @@ bool IsAuthentic(platform::Services& s, const std::string& path, const std::stri
     return true;
 }
 
+std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
+                                                     const std::string& fileName,
+                                                     std::span<const settings::Digest> digests) {
+    const settings::Digest* digest = FindDigest(fileName, digests);
+    if (digest == nullptr) {
+        Refuse(s, path, "no digest for the name \"" + fileName + "\"");
+        return nullptr;
+    }
+    if (!s.files.exists(path)) {
+        Refuse(s, path, "the file is missing");
+        return nullptr;
+    }
+    std::unique_ptr<platform::CheckedFile> held = s.files.hold(path);
+    if (!held) {
+        Refuse(s, path, "another program has it open");
+        return nullptr;
+    }
+    std::string actual;
+    try {
+        actual = held->sha256();
+    } catch (const platform::IoError& error) {
+        Refuse(s, path, error.what());
+        return nullptr;
+    }
+    if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) {
+        Refuse(s, path, "its SHA-256 is " + actual);
+        return nullptr;
+    }
+    return held;
+}
+
 }  // namespace common

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <span>
 #include <string>
 
@@ -17,5 +18,13 @@ bool HasDigest(const std::string& fileName, std::span<const settings::Digest> di
 // Every failed check leaves one trace line naming the file and the reason.
 bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
                  std::span<const settings::Digest> digests = settings::Digests);
+
+// The same check made through the file held (platform::Files::hold), so that no other program can
+// change it between the check and its use: the held file when it passes, nullptr (with the trace
+// line) otherwise, also when another program has it open for writing. Copy or start what passed
+// from the result, while it is held.
+std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
+                                                     const std::string& fileName,
+                                                     std::span<const settings::Digest> digests = settings::Digests);
 
 }  // namespace common

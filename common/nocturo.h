@@ -29,15 +29,31 @@ bool NocturoFilesPresent(platform::Services& s, const std::string& StartFolder);
 bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
                          std::span<const settings::Digest> digests = settings::Digests);
 
+// The outcome of putting the obfuscation-capable files in place.
+enum class NocturoActivation {
+    Activated,    // all nine replaced, the marker written
+    NotGenuine,   // a source missing, open in another program or failing its check: nothing touched
+    NotReplaced,  // a file of OpenVPN's could not be replaced (held open by a running OpenVPN, say):
+                  // every file was put back as it was, no marker
+    LeftMixed,    // as NotReplaced, but a file could not be put back either: OpenVPN's folder holds
+                  // old and new files, which the trace names; OpenVPN must be installed again
+};
+
 // Puts the obfuscation-capable files of the PC's width from StartFolder into BinDir and writes
-// the marker holding "0". The nine sources are run by OpenVPN's service, so they must pass
-// NocturoFilesGenuine first. Otherwise each target is deleted, then copied without overwriting;
-// a target that cannot be deleted (held open) stays the old file, unreported.
-// False means that nothing was done: no file touched, no marker written, obfuscation NOT in
-// service. The caller must not go on as if it were: it tells the user, does not write the Nocturo
-// line into a configuration, and keeps whatever depends on the marker off.
-// Throws platform::IoError when the marker cannot be written.
+// the marker holding "0". The nine sources are run by OpenVPN's service: each is held while it is
+// checked (HoldAuthentic) and copied from the held bytes, so what lands is what was checked. Each
+// old file is first moved aside beside itself, then the new one copied in; when any file cannot
+// be moved aside or copied, the new files go and the old ones come back, so OpenVPN never runs
+// on a mix. The old files go once all nine are in place (one a running program still has open
+// stays until a later activation clears it). Anything but Activated leaves no marker: the caller
+// tells the user, does not write the Nocturo line into a configuration, and keeps whatever
+// depends on the marker off. Throws platform::IoError when the marker cannot be written.
+[[nodiscard]] NocturoActivation PutNocturoInPlace(platform::Services& s, const std::string& StartFolder,
+                                                  const std::string& BinDir,
+                                                  std::span<const settings::Digest> digests = settings::Digests);
+
+// PutNocturoInPlace, true only when it gave Activated.
 [[nodiscard]] bool ActivateNocturo(platform::Services& s, const std::string& StartFolder, const std::string& BinDir,
-                     std::span<const settings::Digest> digests = settings::Digests);
+                                   std::span<const settings::Digest> digests = settings::Digests);
 
 }  // namespace common

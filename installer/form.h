@@ -135,8 +135,11 @@ private:
     void removeOldInstallationDefault();
     bool isOpenVpnFolder(const std::string& folder);
     void deleteKeyIfPresent(platform::RegistryView view, platform::RegistryAccess access, const std::string& key);
-    void runAndWait(const std::string& program);
-    void installOpenVpn();
+    enum class RunOutcome { Ended, NotStarted, StillRunning };
+    RunOutcome runAndWait(const std::string& program);
+    void runSequence();
+    void stopInstallation(const std::string& message);
+    std::string progressReport() const;
     void writeGuiOptions();
     void writeGuiOption(const std::string& name);
     bool readNewConfigDir();
@@ -155,6 +158,8 @@ private:
     bool installerOutdated_ = true;
     bool manualEntry_ = false;
     ui::Image* shownSlide_ = nullptr;
+    // How far the installation sequence has come (installation.cpp).
+    int stage_ = 0;
 };
 
 }  // namespace installer

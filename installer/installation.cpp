@@ -1,5 +1,7 @@
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/authenticity.h"
 #include "common/config_files.h"
@@ -36,6 +38,17 @@ const std::string NotInstalledMessage =
 const std::string NocturoNotCheckedMessage =
     "The files required for ZELVO Nocturo could not be verified, so they were not installed. "
     "OpenVPN is installed and ready without them.";
+const std::string CloseAndRetry = "Please close this window, start the installer again, or open a Support Ticket with ZELVO.";
+
+// What the sequence has done, in its order: the report of a stop names those before the stop as
+// done and the rest as not done.
+enum Stage { OldRemoved = 1, OpenVpnInstalled, GuiOptionsSet, ConfigFilesWritten, ConfigurationWritten, ShortcutRenamed };
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text.empty() ? "nothing" : text;
+}
 
 std::string withoutClosingBackslash(std::string folder) {
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
@@ -54,7 +67,9 @@ bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (fold
 
 // The installation sequence: the second stage of a Next click whose details passed every check.
 // Nothing on the machine has been changed before it starts. The window keeps painting through
-// every pause and wait; closing it ends them early, and the remaining steps still run.
+// every pause and wait; closing it ends them early, and the remaining steps still run unless
+// OpenVPN's installer was still running. Every stop ends in a box saying what was and was not
+// done, and a Close button.
 void TForm1::RunInstallation() {
     if (!confirmInstallation()) {
         close();
@@ -63,22 +78,77 @@ void TForm1::RunInstallation() {
     // The mode shows in the details page, which the progress page hides.
     manualEntry_ = ManualText.visible();
     showProgressPage();
+    stage_ = 0;
+    try {
+        runSequence();
+    } catch (const platform::SystemError& error) {
+        stopInstallation("The installation stopped: " + std::string(error.what()) + "\n\n" + progressReport() +
+                         "\n\n" + CloseAndRetry);
+    }
+}
+
+void TForm1::runSequence() {
+    // Anyone can write to the start folder: OpenVPN's installer is checked before anything changes
+    // and held, so that nobody can replace it, until it has been started.
+    const std::string name = installerName();
+    std::unique_ptr<platform::CheckedFile> openVpnInstaller =
+        common::HoldAuthentic(services_, localPath(name), name, digests_);
+    if (!openVpnInstaller) {
+        stopInstallation("OpenVPN's installer " + name + " in the installer's folder failed its check, so nothing has "
+                         "been changed. Please close this window and start the installer again: it fetches the file "
+                         "anew.");
+        return;
+    }
     if (services_.files.exists(StartShortcut)) services_.files.remove(StartShortcut);
     advance(2);
     if (services_.system.isWow64()) removeOldInstallation64();
     removeOldInstallationDefault();
-    installOpenVpn();
-    writeGuiOptions();
-    if (!readNewConfigDir()) {
-        services_.prompts.info(NotInstalledMessage);
+    stage_ = OldRemoved;
+    const RunOutcome installed = runAndWait(openVpnInstaller->path());
+    openVpnInstaller.reset();
+    if (installed == RunOutcome::StillRunning) {
+        stopInstallation("The window was closed while OpenVPN's installer was still running: it may still install "
+                         "OpenVPN, but nothing has been configured for ZELVO. Please start the installer again once "
+                         "it has finished, or open a Support Ticket with ZELVO.");
         return;
     }
+    showSlide(CensorImg);
+    advance(9);
+    if (!readNewConfigDir()) {
+        stopInstallation(NotInstalledMessage);
+        return;
+    }
+    stage_ = OpenVpnInstalled;
+    writeGuiOptions();
+    stage_ = GuiOptionsSet;
     advance(4);
     writeConfigurationFiles();
     advance(4);
     renameShortcut();
+    stage_ = ShortcutRenamed;
     offerNocturo();
     fillProgressBar();
+}
+
+// A stop: the box, then the bar gives way to a button that closes the tool.
+void TForm1::stopInstallation(const std::string& message) {
+    services_.prompts.info(message);
+    ProgressBar1.hide();
+    FinishBtn.setCaption("Close");
+    FinishBtn.show();
+}
+
+std::string TForm1::progressReport() const {
+    const std::vector<std::string> stages = {
+        "older versions of OpenVPN removed",
+        "OpenVPN installed",
+        "OpenVPN GUI options set",
+        "certificate, key and credentials file put into " + ConfigDir,
+        "configuration " + ConfigNameText.text() + ".ovpn written",
+        "desktop shortcut renamed",
+    };
+    const auto done = stages.begin() + stage_;
+    return "Done: " + joined({stages.begin(), done}) + ".\nNot done: " + joined({done, stages.end()}) + ".";
 }
 
 bool TForm1::confirmInstallation() {
@@ -185,30 +255,18 @@ bool TForm1::isOpenVpnFolder(const std::string& folder) {
 }
 
 // A program that cannot be started is passed over, and its outcome is not looked at.
-void TForm1::runAndWait(const std::string& program) {
+TForm1::RunOutcome TForm1::runAndWait(const std::string& program) {
     std::unique_ptr<platform::Process> process = services_.shell.start(program, " /S", platform::ShowMode::Normal);
     if (!process) {
         services_.system.trace("Could not start " + program);
-        return;
+        return RunOutcome::NotStarted;
     }
-    application().waitFor(*process);
+    // A wait ended by closing the window leaves the program running.
+    return application().waitFor(*process) || process->wait(0) ? RunOutcome::Ended : RunOutcome::StillRunning;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The new installation.
-
-// Anyone can write to the start folder: the installer is checked again right before it runs.
-void TForm1::installOpenVpn() {
-    const std::string name = installerName();
-    const std::string path = localPath(name);
-    if (common::IsAuthentic(services_, path, name, digests_)) {
-        runAndWait(path);
-    } else {
-        services_.system.trace("Not started, it failed its check: " + path);
-    }
-    showSlide(CensorImg);
-    advance(9);
-}
 
 void TForm1::writeGuiOptions() {
     writeGuiOption("allow_password");
@@ -239,8 +297,10 @@ void TForm1::writeConfigurationFiles() {
         services_.files.copy(localPath(name), common::ConfigPath(ConfigDir, name));
     }
     common::WriteCredentialsFile(services_.files, ConfigDir, UserNameText.text(), PasswordTxt.text());
+    stage_ = ConfigFilesWritten;
     ServerAddr = manualEntry_ ? ManualText.text() : common::LookupAddress(ServerLines, ServerList.text());
     buildConfiguration();
+    stage_ = ConfigurationWritten;
 }
 
 // The template with every remote line pointing at the chosen server, under the configuration's
@@ -263,10 +323,26 @@ void TForm1::renameShortcut() {
 
 void TForm1::offerNocturo() {
     if (services_.prompts.confirm("Do you wish to install the files required for ZELVO Nocturo?")) {
-        if (common::ActivateNocturo(services_, StartFolder, common::BinDir(ConfigDir), digests_)) return;
-        services_.prompts.info(NocturoNotCheckedMessage);
+        const std::string binDir = common::BinDir(ConfigDir);
+        switch (common::PutNocturoInPlace(services_, StartFolder, binDir, digests_)) {
+            case common::NocturoActivation::Activated:
+                return;
+            case common::NocturoActivation::NotGenuine:
+                services_.prompts.info(NocturoNotCheckedMessage);
+                break;
+            case common::NocturoActivation::NotReplaced:
+                services_.prompts.info("The files required for ZELVO Nocturo could not be installed: a file in " +
+                                       binDir + " is in use. OpenVPN's own files were left as they were, and "
+                                       "OpenVPN is installed and ready without them.");
+                break;
+            case common::NocturoActivation::LeftMixed:
+                services_.prompts.info("The files required for ZELVO Nocturo could not be installed, and some of "
+                                       "OpenVPN's own files in " + binDir + " could not be put back, so OpenVPN may "
+                                       "not work. " + CloseAndRetry);
+                break;
+        }
     }
-    // Declined, or the files failed their check: the new OpenVPN runs without them, and a marker
+    // Declined, or the files are not in place: the new OpenVPN runs without them, and a marker
     // from an earlier run must not say otherwise.
     const std::string marker = localPath(std::string(common::NocturoMarker));
     if (services_.files.exists(marker)) services_.files.remove(marker);

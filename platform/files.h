@@ -14,6 +14,21 @@ public:
     virtual void write(const char* data, std::size_t size) = 0;
 };
 
+// A file held open so that other programs may read it but not write, replace, rename or delete it
+// until this object goes: the bytes hashed through it are the bytes copied from it, and the bytes
+// a program started from its path runs while it is held.
+class CheckedFile {
+public:
+    virtual ~CheckedFile() = default;
+    // The full path it was opened at.
+    virtual const std::string& path() const = 0;
+    // The SHA-256 of the held bytes in lower-case hex. Throws IoError when they cannot be read.
+    virtual std::string sha256() = 0;
+    // Writes the held bytes into a new file, refusing to overwrite an existing one. False on
+    // failure, and then no file is left at `to`.
+    virtual bool copyTo(const std::string& to) = 0;
+};
+
 // The file system, with Windows paths ("C:\dir\name"); names compare case-insensitively.
 // Text is UTF-8 inside the program; text files are in the system's ANSI code page on disk.
 class Files {
@@ -49,6 +64,11 @@ public:
     // True when the text converts to the ANSI code page of the text files exactly: no character
     // replaced by a look-alike or by the default character.
     virtual bool isAnsiText(const std::string& text) = 0;
+
+    // Checked use of a file that other programs could change: opens the file for reading, sharing
+    // it with readers only. nullptr when it is missing, is a folder, or another program has it
+    // open for writing or deleting.
+    virtual std::unique_ptr<CheckedFile> hold(const std::string& path) = 0;
 };
 
 }  // namespace platform

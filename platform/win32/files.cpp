@@ -1,5 +1,6 @@
 #include "platform/win32/files.h"
 
+#include "platform/win32/checked_file.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/sha256.h"
@@ -229,5 +230,7 @@ std::string Win32Files::sha256(const std::string& path) {
 }
 
 bool Win32Files::isAnsiText(const std::string& text) { return isExactAnsi(text); }
+
+std::unique_ptr<CheckedFile> Win32Files::hold(const std::string& path) { return holdFile(path); }
 
 }  // namespace platform::win32

@@ -18,6 +18,8 @@ public:
     bool removeTree(const std::string& path) override;
     std::string sha256(const std::string& path) override;
     bool isAnsiText(const std::string& text) override;
+
+    std::unique_ptr<CheckedFile> hold(const std::string& path) override;
 };
 
 }  // namespace platform::win32

@@ -107,6 +107,14 @@ std::string fileSha256(const std::wstring& path) {
     if (!file) {
         throw lastIoError();
     }
+    return handleSha256(file.get());
+}
+
+std::string handleSha256(HANDLE file) {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+        throw lastIoError();
+    }
     const BCryptApi* api = bcrypt();
     if (api == nullptr) {
         throw ioError(ERROR_NOT_SUPPORTED);
@@ -118,7 +126,7 @@ std::string fileSha256(const std::wstring& path) {
     std::vector<unsigned char> buffer(64 * 1024);
     for (;;) {
         DWORD count = 0;
-        if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
             throw lastIoError();
         }
         if (count == 0) {

@@ -153,6 +153,49 @@ TEST(FilesContract, AFileHeldOpenCanBeReadButNotReplacedOrDeleted) {
     EXPECT_EQ(files.list(world->path("*.exe")).size(), 2u) << "nothing left beside it";
 }
 
+// A checked file: what was hashed through it is what is copied from it, and nobody can write,
+// replace, move or delete it while it is held. Readers, a running program among them, may share it.
+TEST(FilesContract, AHeldFileKeepsItsBytesUntilItIsReleased) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    const std::string checked = world->path("OpenVPN64.exe");
+    world->put(checked, "abc");
+    world->put(world->path("planted.exe"), "planted");
+    world->put(world->path("taken.exe"), "taken");
+    world->put(world->path("running.exe"), "running");
+    world->holdOpen(world->path("running.exe"));
+    EXPECT_NE(files.hold(world->path("running.exe")), nullptr) << "shared with a running program";
+
+    auto held = files.hold(checked);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->path(), checked);
+    EXPECT_EQ(held->sha256(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_THROW(files.writeLines(checked, {"planted"}), IoError);
+    EXPECT_THROW(files.createRaw(checked), IoError);
+    EXPECT_FALSE(files.remove(checked));
+    EXPECT_FALSE(files.rename(checked, world->path("moved.exe")));
+    EXPECT_FALSE(files.copy(world->path("planted.exe"), checked));
+    EXPECT_EQ(world->bytes(checked), "abc");
+
+    EXPECT_TRUE(held->copyTo(world->path("copy.exe")));
+    EXPECT_EQ(world->bytes(world->path("copy.exe")), "abc");
+    EXPECT_EQ(held->sha256(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") << "hashed again";
+    EXPECT_FALSE(held->copyTo(world->path("taken.exe")));
+    EXPECT_EQ(world->bytes(world->path("taken.exe")), "taken");
+    EXPECT_FALSE(held->copyTo(world->path("nowhere\\copy.exe")));
+    EXPECT_EQ(world->bytes(world->path("nowhere\\copy.exe")), std::nullopt);
+
+    held.reset();
+    EXPECT_TRUE(files.rename(checked, world->path("moved.exe"))) << "free again once released";
+}
+
+TEST(FilesContract, OnlyAnExistingFileCanBeHeld) {
+    const auto world = MakeFilesWorld();
+    world->makeFolder(world->path("config"));
+    EXPECT_EQ(world->files().hold(world->path("missing.exe")), nullptr);
+    EXPECT_EQ(world->files().hold(world->path("config")), nullptr);
+}
+
 TEST(FilesContract, CopyRefusesToOverwrite) {
     const auto world = MakeFilesWorld();
     auto& files = world->files();

@@ -40,6 +40,21 @@ TEST(ShellContract, AProgramThatDoesNotExistDoesNotStart) {
     }
 }
 
+// A program is started from the file the tool holds checked, and stays unmovable while it runs.
+TEST(ShellContract, AHeldProgramStartsAndCannotBeMovedMeanwhile) {
+    const auto world = MakeShellWorld();
+    const std::string program = world->program(Program::Runs, "");
+    auto held = world->files().hold(program);
+    ASSERT_NE(held, nullptr);
+    const auto runs = world->shell().start(held->path(), "", ShowMode::Hidden);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(world->files().rename(program, world->path("moved.exe")));
+    runs->terminate();
+    EXPECT_TRUE(runs->wait(Long));
+    held.reset();
+    EXPECT_TRUE(world->files().rename(program, world->path("moved.exe")));
+}
+
 TEST(ShellContract, WaitTellsWhetherTheProgramHasEnded) {
     const auto world = MakeShellWorld();
     const auto ends = world->shell().start(world->program(Program::Ends, ""), "", ShowMode::Hidden);

@@ -76,6 +76,8 @@ public:
     virtual ~ShellWorld() = default;
     virtual platform::Shell& shell() = 0;
     virtual platform::Processes& processes() = 0;
+    // The file system the programs lie in.
+    virtual platform::Files& files() = 0;
     // A full path in an existing, empty folder of the test's own.
     virtual std::string path(const std::string& name) const = 0;
     // A new program that behaves so, in the named folder of the test's folder (made when missing;

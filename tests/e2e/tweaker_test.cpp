@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -243,11 +245,14 @@ TEST_F(Tweaker, ActivationWithYesReplacesTheNineFilesAndWritesTheMarker) {
 
 // OpenVPN still runs: its program file, held open as a running program holds it, keeps its bytes
 // while the other eight are replaced.
-TEST_F(Tweaker, ActivationLeavesAProgramFileHeldOpenAsItWas) {
+// A program file held open (OpenVPN running) cannot be replaced: the activation fails as a whole,
+// every file stays OpenVPN's own, no marker, the box and "Off".
+TEST_F(Tweaker, ActivationWithAProgramFileHeldOpenChangesNothingAndSwitchesBackToOff) {
     registerOpenVpn(true);
     prepareNocturo();
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 1194"));
-    const std::string stock = readBytes(binDir() / "openvpn.exe");
+    std::vector<std::string> stock;
+    for (const char* name : NocturoFiles) stock.push_back(readBytes(binDir() / name));
     HANDLE held = CreateFileW((binDir() / "openvpn.exe").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -255,13 +260,13 @@ TEST_F(Tweaker, ActivationLeavesAProgramFileHeldOpenAsItWas) {
     ASSERT_NE(window, nullptr);
     chooseItem(window, "NocturoRadio", 0);
     EXPECT_EQ(answerNextBox(*program, IDYES), Question);
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(startDir() / "nocturo.rdy"); }, 5s));
-    EXPECT_TRUE(program->noMessageBoxFor(500ms));
-    for (const char* name : NocturoFiles) {
-        SCOPED_TRACE(name);
-        const std::string expected = std::string(name) == "openvpn.exe" ? stock
-                                                                        : readBytes(fixture(std::string("nocturo/ob64-") + name));
-        EXPECT_EQ(readBytes(binDir() / name), expected);
+    EXPECT_EQ(answerNextBox(*program, IDOK), NocturoMissing);
+    EXPECT_TRUE(eventually([&] { return chosenItem(window, "NocturoRadio") == 1; }, 5s));
+    EXPECT_FALSE(std::filesystem::exists(startDir() / "nocturo.rdy"));
+    for (std::size_t i = 0; i < NocturoFiles.size(); ++i) {
+        SCOPED_TRACE(NocturoFiles[i]);
+        EXPECT_TRUE(readBytes(binDir() / NocturoFiles[i]) == stock[i]) << "OpenVPN's own file";
+        EXPECT_FALSE(std::filesystem::exists(binDir() / (std::string(NocturoFiles[i]) + ".pre-nocturo")));
     }
     CloseHandle(held);
     click(findControl(window, "ExitBtn"));

@@ -105,6 +105,44 @@ private:
     std::string path_;
 };
 
+class FakeFiles::Held : public platform::CheckedFile {
+public:
+    Held(FakeFiles& files, std::string path) : files_(files), path_(std::move(path)) {
+        files_.held_.insert(Fold(path_));
+    }
+    ~Held() override { files_.held_.erase(files_.held_.find(Fold(path_))); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    const std::string& path() const override { return path_; }
+
+    std::string sha256() override {
+        std::string digest = Sha256Hex(heldBytes());
+        if (files_.afterHash) files_.afterHash(path_);
+        return digest;
+    }
+
+    bool copyTo(const std::string& to) override {
+        if (files_.find(to) || !files_.parentExists(to) || files_.refused(files_.refusedWrites_, to)) {
+            return false;
+        }
+        files_.entries_.push_back({files_.absolute(to), false, heldBytes()});
+        files_.log.push_back("copy " + path_ + " -> " + files_.absolute(to));
+        return true;
+    }
+
+private:
+    std::string heldBytes() const {
+        if (files_.refused(files_.refusedReads_, path_)) {
+            Fail(path_, SharingViolation);
+        }
+        return files_.bytes(path_).value();
+    }
+
+    FakeFiles& files_;
+    std::string path_;
+};
+
 std::string FakeFiles::absolute(const std::string& path) const {
     bool rooted = (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
     std::string full = rooted ? path : currentFolder + "\\" + path;
@@ -172,6 +210,12 @@ bool FakeFiles::parentExists(const std::string& path) const {
 bool FakeFiles::refused(const std::set<std::string>& set, const std::string& path) const {
     return set.count(Fold(absolute(path))) != 0;
 }
+
+bool FakeFiles::pinned(const std::string& path) const {
+    return refused(refusedDeletes_, path) || isHeld(path);
+}
+
+bool FakeFiles::isHeld(const std::string& path) const { return held_.count(Fold(absolute(path))) != 0; }
 
 std::vector<FakeFiles::Match> FakeFiles::matches(const std::string& pattern) const {
     std::string full = absolute(pattern);
@@ -295,7 +339,7 @@ void FakeFiles::writeLines(const std::string& path, const std::vector<std::strin
     if (!parentExists(path)) {
         Fail(path, PathNotFound);
     }
-    if (refused(refusedDeletes_, path)) {
+    if (pinned(path)) {
         Fail(path, SharingViolation);
     }
     if (refused(refusedWrites_, path)) {
@@ -313,7 +357,7 @@ std::unique_ptr<platform::RawFile> FakeFiles::createRaw(const std::string& path)
     if (!parentExists(path)) {
         Fail(path, PathNotFound);
     }
-    if (refused(refusedDeletes_, path)) {
+    if (pinned(path)) {
         Fail(path, SharingViolation);
     }
     if (refused(refusedWrites_, path)) {
@@ -341,7 +385,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
         std::string folded = Fold(e.path);
         return folded == source || IsUnder(folded, source);
     });
-    if (!present || find(to) || !parentExists(to) || refused(refusedDeletes_, from) || refused(refusedWrites_, to)) {
+    if (!present || find(to) || !parentExists(to) || pinned(from) || refused(refusedWrites_, to)) {
         return false;
     }
     for (Entry& entry : entries_) {
@@ -356,7 +400,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
 
 bool FakeFiles::remove(const std::string& path) {
     Entry* entry = find(path);
-    if (!entry || entry->folder || refused(refusedDeletes_, path)) {
+    if (!entry || entry->folder || pinned(path)) {
         return false;
     }
     entries_.erase(entries_.begin() + (entry - entries_.data()));
@@ -376,7 +420,7 @@ bool FakeFiles::removeTree(const std::string& path) {
             continue;
         }
         found = true;
-        if (!entry.folder && refusedDeletes_.count(folded)) {
+        if (!entry.folder && pinned(entry.path)) {
             allRemoved = false;
             kept.push_back(std::move(entry));
         }
@@ -394,9 +438,18 @@ std::string FakeFiles::sha256(const std::string& path) {
     if (!content) {
         Fail(path, FileNotFound);
     }
-    return Sha256Hex(*content);
+    std::string digest = Sha256Hex(*content);
+    if (afterHash) afterHash(absolute(path));
+    return digest;
 }
 
 bool FakeFiles::isAnsiText(const std::string& text) { return ThroughWindows1252(text) == text; }
+
+std::unique_ptr<platform::CheckedFile> FakeFiles::hold(const std::string& path) {
+    if (!has(path) || refused(refusedReads_, path)) {
+        return nullptr;
+    }
+    return std::make_unique<Held>(*this, absolute(path));
+}
 
 }  // namespace fakes

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +43,12 @@ public:
     void refuseDelete(const std::string& path);
     void refuseRead(const std::string& path);
 
+    // Another program's turn right after every SHA-256 the tool takes (of a path or of a held
+    // file), with that path: the moment between a check and the use of what was checked.
+    std::function<void(const std::string&)> afterHash;
+    // True while a CheckedFile of the path is held.
+    bool isHeld(const std::string& path) const;
+
     bool exists(const std::string& path) override;
     std::int64_t sizeOf(const std::string& path) override;
     std::vector<std::string> list(const std::string& pattern) override;
@@ -55,6 +63,9 @@ public:
     bool removeTree(const std::string& path) override;
     std::string sha256(const std::string& path) override;
     bool isAnsiText(const std::string& text) override;
+    // As on Windows: while held, the file reads, but writeLines, createRaw, remove, removeTree and
+    // a rename away from it fail. Released when the CheckedFile goes, which must be before this.
+    std::unique_ptr<platform::CheckedFile> hold(const std::string& path) override;
 
     // Splits bytes into lines as readLines does: at CR LF, LF or the end.
     static std::vector<std::string> SplitLines(const std::string& bytes);
@@ -66,6 +77,7 @@ private:
         std::string bytes;
     };
     class Raw;
+    class Held;
 
     std::string absolute(const std::string& path) const;
     Entry* find(const std::string& path);
@@ -75,6 +87,8 @@ private:
     bool folderExists(const std::string& folder) const;
     bool parentExists(const std::string& path) const;
     bool refused(const std::set<std::string>& set, const std::string& path) const;
+    // Refused deletes and held files: nothing may replace, move or delete them.
+    bool pinned(const std::string& path) const;
     struct Match {
         std::string name;
         std::int64_t size;
@@ -85,6 +99,7 @@ private:
     std::set<std::string> refusedWrites_;
     std::set<std::string> refusedDeletes_;
     std::set<std::string> refusedReads_;
+    std::multiset<std::string> held_;
 };
 
 }  // namespace fakes

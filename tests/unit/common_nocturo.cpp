@@ -133,19 +133,104 @@ TEST(ActivateNocturo, ReplacesAllNineOfThePcsWidthInTableOrderAndWritesTheMarker
     }
 }
 
-TEST(ActivateNocturo, ATargetHeldOpenStaysOldWhileTheRestAreReplaced) {
+// A running OpenVPN holds its files open: one that cannot be replaced fails the whole activation,
+// and OpenVPN's folder is left as it was, never a mix of old and new files.
+TEST(ActivateNocturo, AFileThatCannotBeReplacedPutsEveryOldFileBack) {
+    struct Case {
+        std::string name;
+        std::string held;  // the target another program holds open
+        std::string refusedWrite;  // a target the disk refuses to write
+        common::NocturoActivation outcome;
+        std::string trace;  // the last trace line
+    };
+    const Case cases[] = {
+        {"the first held", "c_rehash", "", common::NocturoActivation::NotReplaced,
+         "Nocturo: cannot replace " + BinDir + "\\c_rehash"},
+        {"the fifth of nine held", "ssleay32.dll", "", common::NocturoActivation::NotReplaced,
+         "Nocturo: cannot replace " + BinDir + "\\ssleay32.dll"},
+        {"the last held", "openvpnserv.exe", "", common::NocturoActivation::NotReplaced,
+         "Nocturo: cannot replace " + BinDir + "\\openvpnserv.exe"},
+        {"moved aside, then neither the new nor the old can be written", "", "openvpn.exe",
+         common::NocturoActivation::LeftMixed,
+         "Nocturo: the old file cannot be put back: " + BinDir + "\\openvpn.exe is left as " + BinDir +
+             "\\openvpn.exe.pre-nocturo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pc pc(true);
+        pc.PutSources("ob64-");
+        if (!c.held.empty()) pc.fake.files.refuseDelete(BinDir + "\\" + c.held);
+        if (!c.refusedWrite.empty()) pc.fake.files.refuseWrite(BinDir + "\\" + c.refusedWrite);
+
+        EXPECT_EQ(common::PutNocturoInPlace(pc.s, StartFolder, BinDir, pc.Table()), c.outcome);
+
+        for (const std::string& name : Names) {
+            SCOPED_TRACE(name);
+            const auto bytes = pc.fake.files.bytes(BinDir + "\\" + name);
+            if (name == c.refusedWrite) {
+                EXPECT_EQ(bytes, std::nullopt);
+                EXPECT_EQ(pc.fake.files.bytes(BinDir + "\\" + name + ".pre-nocturo"), "old " + name);
+            } else {
+                EXPECT_EQ(bytes, "old " + name);
+                EXPECT_FALSE(pc.fake.files.has(BinDir + "\\" + name + ".pre-nocturo"));
+            }
+        }
+        EXPECT_FALSE(pc.fake.files.has(Marker));
+        ASSERT_FALSE(pc.fake.system.traces.empty());
+        EXPECT_EQ(pc.fake.system.traces.back(), c.trace);
+    }
+}
+
+// What is copied is what was checked: another program that tries to swap a source right after
+// its check is refused while the activation holds it.
+TEST(ActivateNocturo, ASourceSwappedRightAfterItsCheckIsNotWhatLands) {
+    Pc pc(false);
+    pc.PutSources("ob32-");
+    std::vector<std::string> refused;
+    pc.fake.files.afterHash = [&](const std::string& path) {
+        fakes::FakeFiles& files = pc.fake.files;
+        const bool renamed = files.rename(path, path + ".away");
+        bool written = !renamed;
+        try {
+            files.writeLines(path, {"MZ planted"});
+        } catch (const platform::IoError&) {
+            written = false;
+        }
+        if (!renamed && !written) refused.push_back(path);
+    };
+
+    EXPECT_TRUE(pc.Activate());
+
+    EXPECT_EQ(refused.size(), Names.size());
+    for (const std::string& name : Names) {
+        EXPECT_EQ(pc.fake.files.bytes(BinDir + "\\" + name), "new ob32-" + name) << name;
+        EXPECT_FALSE(pc.fake.files.isHeld(StartFolder + "\\ob32-" + name)) << "released at the end";
+    }
+}
+
+// Backups left behind by an activation that was broken off, or kept by a running program.
+TEST(ActivateNocturo, EarlierBackupsAreClearedFirst) {
     Pc pc(true);
     pc.PutSources("ob64-");
-    pc.fake.files.refuseDelete(BinDir + "\\openvpn.exe");
+    pc.fake.files.put(BinDir + "\\openvpn.exe.pre-nocturo", "stale");
+    pc.fake.files.remove(BinDir + "\\libeay32.dll");
+    pc.fake.files.put(BinDir + "\\libeay32.dll.pre-nocturo", "old libeay32.dll");
 
     EXPECT_TRUE(pc.Activate());
 
     for (const std::string& name : Names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(pc.fake.files.bytes(BinDir + "\\" + name),
-                  name == "openvpn.exe" ? "old openvpn.exe" : "new ob64-" + name);
+        EXPECT_EQ(pc.fake.files.bytes(BinDir + "\\" + name), "new ob64-" + name) << name;
+        EXPECT_FALSE(pc.fake.files.has(BinDir + "\\" + name + ".pre-nocturo")) << name;
     }
-    EXPECT_EQ(pc.fake.files.bytes(Marker), "0\r\n");
+
+    Pc held(true);
+    held.PutSources("ob64-");
+    held.fake.files.put(BinDir + "\\openvpn.exe.pre-nocturo", "kept by a running program");
+    held.fake.files.refuseDelete(BinDir + "\\openvpn.exe.pre-nocturo");
+    held.fake.files.log.clear();
+    EXPECT_EQ(common::PutNocturoInPlace(held.s, StartFolder, BinDir, held.Table()), common::NocturoActivation::NotReplaced);
+    EXPECT_TRUE(held.fake.files.log.empty()) << "nothing touched";
+    EXPECT_FALSE(held.fake.files.has(Marker));
 }
 
 TEST(ActivateNocturo, MissingTargetsAreSimplyCopied) {

@@ -159,6 +159,7 @@ public:
     }
     platform::Shell& shell() override { return fake_.shell; }
     platform::Processes& processes() override { return fake_.processes; }
+    platform::Files& files() override { return fake_.files; }
     std::string path(const std::string& name) const override { return std::string(Folder) + "\\" + name; }
     std::string program(Program behaviour, const std::string& folder) override {
         const std::string name = "standin-" + std::to_string(static_cast<int>(behaviour)) + "-" +

@@ -3,12 +3,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/nocturo.h"
 #include "common/server_list.h"
 #include "installer/form.h"
+#include "platform/errors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
 
@@ -130,6 +132,7 @@ protected:
         form->UserNameText.setText("zelvo12345");
         form->PasswordTxt.setText("secret");
         fake.prompts.answers.assign(answers.begin(), answers.end());
+        if (beforeNext) beforeNext();
         form->NextBtn.click();
     }
 
@@ -178,6 +181,8 @@ protected:
     std::unique_ptr<installer::TForm1> form;
     std::vector<Pause> pauses;
     std::function<void()> onPause;
+    // Another program's turn between start-up and the click on Next.
+    std::function<void()> beforeNext;
 };
 
 TEST_F(Installation, TheBarAndTheSlidesFollowEachPath) {
@@ -302,6 +307,8 @@ TEST_F(Installation, OnlyAnOpenVpnFolderIsDeletedAndOnlyItsUninstallerRuns) {
         {"a folder named for OpenVPN", "D:\\My OpenVPN 2.3\\", false, false, true},
         {"a shared documents folder", "C:\\Users\\Public\\Documents\\", true, true, false},
         {"the Windows folder", "C:\\Windows\\", true, true, false},
+        {"the Windows folder in other letters", "c:\\WINDOWS\\", true, true, false},
+        {"a profile in other letters", "c:\\users\\ANN\\", true, true, false},
         {"a user profile", "C:\\Users\\ann\\", true, true, false},
         {"Program Files itself", "C:\\Program Files\\", true, true, false},
         {"a drive root", "D:\\", true, true, false},
@@ -420,8 +427,6 @@ TEST_F(Installation, WithoutANewInstallationNothingIsWritten) {
          true},
         {"the installer cannot start",
          [this] { fake.shell.onRun = [](const FakeShell::Run&) { return FakeShell::Outcome::FailsToStart; }; }, true},
-        {"the installer was changed after start-up",
-         [this] { onPause = [this] { fake.files.put(local(installer), std::string(1811264, 'x')); }; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -434,9 +439,14 @@ TEST_F(Installation, WithoutANewInstallationNothingIsWritten) {
         EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{{Confirm, question(true)}, {Info, NotInstalled}}));
         EXPECT_FALSE(fake.files.has(config("zelvo-password.txt")));
         for (const std::string& file : fake.files.files()) EXPECT_EQ(file.find("SOFTWARE"), std::string::npos) << file;
-        EXPECT_FALSE(form->FinishBtn.visible());
+        EXPECT_FALSE(fake.registry.hasKey(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN-GUI")) << "nothing configured";
         EXPECT_TRUE(form->Panel2.visible());
+        EXPECT_FALSE(form->ProgressBar1.visible());
+        EXPECT_TRUE(form->FinishBtn.visible()) << "the way out";
+        EXPECT_EQ(form->FinishBtn.caption(), "Close");
         EXPECT_FALSE(form->closed());
+        form->FinishBtn.click();
+        EXPECT_TRUE(form->closed());
     }
 }
 
@@ -451,13 +461,130 @@ TEST_F(Installation, NoToTheConfirmationEndsWithNothingChanged) {
     EXPECT_FALSE(form->Panel2.visible());
 }
 
-TEST_F(Installation, ARegistryWriteErrorStopsOnTheProgressPage) {
-    fake.registry.failWrites = true;
+// Every failure after Next ends in one box saying what was and was not done, and a Close button.
+TEST_F(Installation, AFailureEndsInABoxOfWhatWasDoneAndAWayOut) {
+    const std::string notConfigured = "certificate, key and credentials file put into " + NewConfig +
+                                      ", configuration ZELVO-1.ovpn written, desktop shortcut renamed.";
+    struct Case {
+        const char* title;
+        std::function<void()> arrange;
+        std::string box;
+        bool oldRemoved;
+    };
+    const Case cases[] = {
+        {"a registry value cannot be written", [this] { fake.registry.failWrites = true; },
+         "The installation stopped: Failed to set data for 'allow_password'\n\n"
+         "Done: older versions of OpenVPN removed, OpenVPN installed.\nNot done: OpenVPN GUI options set, " +
+             notConfigured + "\n\nPlease close this window, start the installer again, or open a Support Ticket with ZELVO.",
+         true},
+        {"OpenVPN registers a configuration folder it never made",
+         [this] {
+             fake.shell.onRun = [this](const FakeShell::Run& run) {
+                 if (run.program == local(installer)) {
+                     fake.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN", "config_dir", NewConfig);
+                 }
+                 return FakeShell::Outcome::Ends;
+             };
+         },
+         "The installation stopped: I/O error 3: " + NewConfig +
+             "\\zelvo-password.txt\n\nDone: older versions of OpenVPN removed, OpenVPN installed, OpenVPN GUI options "
+             "set.\nNot done: " + notConfigured +
+             "\n\nPlease close this window, start the installer again, or open a Support Ticket with ZELVO.",
+         true},
+        {"the window closed while OpenVPN's installer still runs",
+         [this] {
+             fake.shell.onRun = [this](const FakeShell::Run& run) {
+                 if (run.program != local(installer)) return FakeShell::Outcome::Ends;
+                 form->close();
+                 return FakeShell::Outcome::Hangs;
+             };
+         },
+         "The window was closed while OpenVPN's installer was still running: it may still install OpenVPN, but "
+         "nothing has been configured for ZELVO. Please start the installer again once it has finished, or open a "
+         "Support Ticket with ZELVO.",
+         true},
+        {"OpenVPN's installer changed after start-up",
+         [this] { beforeNext = [this] { fake.files.put(local(installer), std::string(1811264, 'x')); }; },
+         "OpenVPN's installer OpenVPN64.exe in the installer's folder failed its check, so nothing has been changed. "
+         "Please close this window and start the installer again: it fetches the file anew.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        beforeNext = nullptr;
+        setWidth(true);
+        addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+        c.arrange();
+        install();
+        EXPECT_EQ(fake.prompts.texts(Confirm), std::vector<std::string>{question(true)});
+        EXPECT_EQ(fake.prompts.texts(Info), std::vector<std::string>{c.box});
+        EXPECT_EQ(fake.prompts.prompts.size(), 2u) << "no other box";
+        EXPECT_EQ(fake.files.has("C:\\Program Files (x86)\\OpenVPN\\config\\old.ovpn"), !c.oldRemoved);
+        EXPECT_EQ(started().size(), c.oldRemoved ? 2u : 0u);
+        EXPECT_FALSE(fake.files.has(config("zelvo-password.txt")));
+        EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
+        EXPECT_TRUE(form->Panel2.visible());
+        EXPECT_FALSE(form->ProgressBar1.visible());
+        EXPECT_TRUE(form->FinishBtn.visible());
+        EXPECT_EQ(form->FinishBtn.caption(), "Close");
+        form->FinishBtn.click();
+        EXPECT_TRUE(form->closed());
+    }
+}
+
+// The configuration is written whole before the template goes: a failed write keeps the template.
+TEST_F(Installation, AConfigurationThatCannotBeWrittenKeepsTheTemplate) {
+    fake.shell.onRun = [this](const FakeShell::Run& run) {
+        if (run.program == local(installer)) {
+            installNewOpenVpn();
+            fake.files.refuseWrite(config("ZELVO-1.ovpn"));
+        }
+        return FakeShell::Outcome::Ends;
+    };
     install();
-    ASSERT_EQ(fake.prompts.texts(Error).size(), 1u);
-    EXPECT_FALSE(fake.files.has(config("zelvo-password.txt")));
-    EXPECT_FALSE(form->FinishBtn.visible());
-    EXPECT_TRUE(form->Panel2.visible());
+    ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
+    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: I/O error 112: " + config("ZELVO-1.ovpn") + "\n", 0), 0u)
+        << fake.prompts.texts(Info)[0];
+    EXPECT_EQ(fake.files.readLines(config("sample.ovpn")), Template);
+    EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
+    EXPECT_EQ(form->FinishBtn.caption(), "Close");
+}
+
+// What runs is what was checked: from its check until it has started, OpenVPN's installer is held,
+// and another program's attempt to swap it is refused.
+TEST_F(Installation, OpenVpnsInstallerIsHeldFromItsCheckUntilItRuns) {
+    std::vector<std::string> swaps;
+    beforeNext = [this, &swaps] { fake.files.afterHash = [this, &swaps](const std::string& path) {
+        if (path != local(installer)) return;
+        const bool renamed = fake.files.rename(path, local("moved.exe"));
+        bool written = !renamed;
+        try {
+            fake.files.writeLines(path, {"MZ planted"});
+        } catch (const platform::IoError&) {
+            written = false;
+        }
+        swaps.push_back(renamed || written ? "swapped" : "refused");
+    }; };
+    std::optional<std::string> ran;
+    bool heldWhileStarting = false;
+    fake.shell.onRun = [this, &ran, &heldWhileStarting](const FakeShell::Run& run) {
+        if (run.program == local(installer)) {
+            ran = fake.files.bytes(run.program);
+            heldWhileStarting = fake.files.isHeld(run.program);
+            installNewOpenVpn();
+        }
+        return FakeShell::Outcome::Ends;
+    };
+    addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+    install();
+    ASSERT_FALSE(swaps.empty());
+    EXPECT_EQ(swaps.front(), "refused");
+    EXPECT_EQ(ran, std::string(1811264, 'i'));
+    EXPECT_TRUE(heldWhileStarting);
+    EXPECT_FALSE(fake.files.isHeld(local(installer))) << "released once it has run";
+    EXPECT_TRUE(fake.files.has(config("ZELVO-1.ovpn")));
+    EXPECT_TRUE(form->FinishBtn.visible());
 }
 
 TEST_F(Installation, ClosingTheWindowEndsThePausesAndTheStepsStillRun) {

@@ -170,6 +170,7 @@ public:
     }
     platform::Shell& shell() override { return shell_; }
     platform::Processes& processes() override { return processes_; }
+    platform::Files& files() override { return files_; }
     std::string path(const std::string& name) const override { return folder_.file(name); }
     std::string program(Program behaviour, const std::string& folder) override {
         static const char* const words[] = {"ends", "runs", "says", "echoes"};
@@ -198,6 +199,7 @@ private:
     testsupport::TempFolder folder_;
     platform::win32::Win32Shell shell_;
     platform::win32::Win32Processes processes_;
+    platform::win32::Win32Files files_;
     std::vector<std::string> programs_;
     std::vector<platform::win32::UniqueHandle> holders_;
 };

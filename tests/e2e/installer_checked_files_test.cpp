@@ -1,0 +1,166 @@
+// The installer under Wine where another program works against it: a file it checked is replaced
+// while it holds it, a file of OpenVPN's is held open, a configuration folder is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "harness.h"
+#include "tests/support/http_server.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Caption = "ZELVO OpenVPN Installer";
+const std::string AppTitle = "ZELVO OpenVPN Installer";
+const std::string Confirmation = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
+const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
+const std::string ServerListText = "London 1 = 192.0.2.10\r\nParis 2 = 192.0.2.20\r\n";
+const std::string Template = "client\r\nremote 192.0.2.1 1194\r\nverb 3\r\n";
+const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
+                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
+                                        "openvpnserv.exe"};
+const fs::path NewInstall = "C:\\Program Files\\OpenVPN";
+const fs::path OldInstall = "C:\\OldVpnSwap\\OpenVPN";
+const fs::path Desktop = "C:\\users\\Public\\Desktop";
+const fs::path SwapLog = "C:\\users\\Public\\standin-swap.log";
+const fs::path PlantedLog = "C:\\users\\Public\\standin-planted.log";
+const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
+const std::string GuiKey = "SOFTWARE\\OpenVPN-GUI";
+const std::string Stock = "stock OpenVPN file\r\n";
+
+// Every file in the start folder, one loopback mirror with the server list, no OpenVPN.
+class CheckedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : ObfuscationNames) {
+            const std::string prefixed = std::string("ob64-") + name;
+            writeBytes(local(prefixed), readBytes(fixture("nocturo/" + prefixed)));
+        }
+        writeBytes(local("OpenVPN64.exe"), readBytes(fixture("installer/OpenVPN64.exe")));
+        writeBytes(local("sample.ovpn"), Template);
+        writeBytes(local("ta.key"), "tls key\r\n");
+        writeBytes(local("zelvo-ca.crt"), "certificate\r\n");
+        mirror = std::make_unique<testsupport::HttpServer>(47801);
+        mirror->serve("/serverlist/zelvoservers.txt", ServerListText);
+        cleanMachine();
+    }
+    void TearDown() override {
+        program.reset();
+        cleanMachine();
+    }
+    void cleanMachine() {
+        for (bool wide : {true, false}) {
+            deleteRegistryTree(wide, OpenVpnKey);
+            deleteRegistryTree(wide, GuiKey);
+        }
+        std::error_code ignored;
+        fs::remove_all(NewInstall, ignored);
+        fs::remove_all(OldInstall.parent_path(), ignored);
+        for (const fs::path& file : {SwapLog, PlantedLog, Desktop / "OpenVPN GUI.lnk", Desktop / "Start ZELVO.lnk"}) {
+            fs::remove(file, ignored);
+        }
+    }
+    fs::path local(const std::string& name) const { return folder.path() / name; }
+
+    // The details filled in, Next and Yes: the installation runs.
+    HWND startInstallation() {
+        program = std::make_unique<Program>(programPath("installer.exe"), folder.path(), AppTitle);
+        HWND window = program->waitForWindow(Caption, 60s);
+        if (window == nullptr) return nullptr;
+        chooseComboItem(findControl(window, "ServerList"), 0);
+        setText(findControl(window, "UserNameText"), "zelvo12345");
+        setText(findControl(window, "PasswordTxt"), "secret");
+        click(findControl(window, "NextBtn"));
+        EXPECT_EQ(answerNextBox(*program, IDYES), Confirmation);
+        return window;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<testsupport::HttpServer> mirror;
+    std::unique_ptr<Program> program;
+};
+
+// An older OpenVPN's uninstaller runs after OpenVPN's installer passed its check and before it
+// runs; it tries to put another program in its place. What runs is what was checked.
+TEST_F(CheckedFiles, OpenVpnsInstallerCannotBeReplacedBetweenItsCheckAndItsRun) {
+    fs::create_directories(OldInstall / "config");
+    fs::copy_file(programFolder().parent_path() / "standins" / "swapper.exe", OldInstall / "Uninstall.exe");
+    setRegistryString(false, OpenVpnKey, "config_dir", (OldInstall / "config").string());
+    const std::string genuine = readBytes(local("OpenVPN64.exe"));
+
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(answerNextBox(*program, IDNO), NocturoQuestion);
+    HWND finish = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 60s));
+
+    EXPECT_EQ(fs::exists(SwapLog) ? readBytes(SwapLog) : "", "refused\r\n") << "the uninstaller ran and was refused";
+    EXPECT_FALSE(fs::exists(PlantedLog)) << "the planted program never ran";
+    EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == genuine) << "the installer in the start folder is unchanged";
+    EXPECT_EQ(readBytes(NewInstall / "config" / "ZELVO-1.ovpn"), "client\r\nremote 192.0.2.10 1194\r\nverb 3\r\n");
+    click(finish);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// OpenVPN running holds one of its files open: the activation fails as a whole, the files stay
+// OpenVPN's own, and no marker says otherwise.
+TEST_F(CheckedFiles, ANocturoFileThatCannotBeReplacedLeavesOpenVpnAsItWas) {
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND question = program->waitForMessageBox(60s);
+    ASSERT_NE(question, nullptr);
+    const fs::path held = NewInstall / "bin" / "ssleay32.dll";
+    HANDLE holder = CreateFileW(held.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(answerNextBox(*program, IDYES), NocturoQuestion);
+    EXPECT_EQ(answerNextBox(*program, IDOK),
+              "The files required for ZELVO Nocturo could not be installed: a file in " +
+                  (NewInstall / "bin").string() +
+                  " is in use. OpenVPN's own files were left as they were, and OpenVPN is installed and ready without "
+                  "them.");
+    HWND finish = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 60s));
+    CloseHandle(holder);
+
+    for (const char* name : ObfuscationNames) {
+        EXPECT_EQ(readBytes(NewInstall / "bin" / name), Stock) << name;
+        EXPECT_FALSE(fs::exists(NewInstall / "bin" / (std::string(name) + ".pre-nocturo"))) << name;
+    }
+    EXPECT_FALSE(fs::exists(local("nocturo.rdy")));
+    EXPECT_EQ(windowText(finish), "Finish");
+    click(finish);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// OpenVPN's installer registers a configuration folder it could not make (a file holds its name):
+// the installation stops with a box of what was done and a button that closes the tool.
+TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
+    fs::create_directories(NewInstall);
+    writeBytes(NewInstall / "config", "not a folder");
+
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND box = program->waitForMessageBox(60s);
+    ASSERT_NE(box, nullptr);
+    const std::string text = messageBoxText(box);
+    EXPECT_EQ(text.rfind("The installation stopped: I/O error 3", 0), 0u) << text;
+    EXPECT_NE(text.find("Done: older versions of OpenVPN removed, OpenVPN installed, OpenVPN GUI options set.\nNot done: "
+                        "certificate, key and credentials file put into " +
+                        (NewInstall / "config").string()),
+              std::string::npos)
+        << text;
+    answer(box, IDOK);
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
+    EXPECT_EQ(windowText(close), "Close");
+    EXPECT_FALSE(isVisible(findControl(window, "ProgressBar1")));
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+}  // namespace
+}  // namespace e2e
