@@ -49,6 +49,16 @@ public:
     // True when the text converts to the ANSI code page of the text files exactly: no character
     // replaced by a look-alike or by the default character.
     virtual bool isAnsiText(const std::string& text) = 0;
+
+    // Configurations, byte for byte: a tool that changes some lines of one must give the others
+    // back exactly as they were, whatever the code page cannot hold.
+    // The file's bytes, unconverted. Throws IoError when it cannot be opened or read.
+    virtual std::string readBytes(const std::string& path) = 0;
+    // Replaces the file's content with the bytes, atomically as writeLines does. Throws IoError.
+    virtual void writeBytes(const std::string& path, const std::string& bytes) = 0;
+    // True when both paths name the same existing file or folder, however each is written:
+    // letter case, short (8.3) or long names, a trailing separator, a relative path.
+    virtual bool sameEntry(const std::string& first, const std::string& second) = 0;
 };
 
 }  // namespace platform

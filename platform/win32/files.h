@@ -18,6 +18,10 @@ public:
     bool removeTree(const std::string& path) override;
     std::string sha256(const std::string& path) override;
     bool isAnsiText(const std::string& text) override;
+
+    std::string readBytes(const std::string& path) override;
+    void writeBytes(const std::string& path, const std::string& bytes) override;
+    bool sameEntry(const std::string& first, const std::string& second) override;
 };
 
 }  // namespace platform::win32
