@@ -11,7 +11,6 @@ namespace common {
 inline constexpr std::string_view ProtoKind = "proto";
 inline constexpr std::string_view RemoteKind = "remote";
 inline constexpr std::string_view DhcpOptionKind = "dhcp-option";
-inline constexpr std::string_view TunKind = "tun-";
 inline constexpr std::string_view ScrambleKind = "scramble";
 inline constexpr std::string_view VerbKind = "verb";
 
