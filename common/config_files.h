@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ struct ConfigList {
     std::vector<int> ConfigChosen;
 };
 
-// Lists ConfigDir\*.ovpn (any entry whose name matches, in any letter case), none chosen.
+// Lists the files ConfigDir\*.ovpn matches (in any letter case), none chosen. A folder with such a
+// name is no configuration and is left out.
 ConfigList LoadConfigArray(platform::Files& files, const std::string& ConfigDir);
 
 // ConfigDir + "\" + file name.
@@ -25,13 +27,50 @@ std::string ConfigPath(const std::string& ConfigDir, const std::string& fileName
 // empty when the name holds no ".ovpn", as with an extension written in capitals.
 std::string ConfigDisplayName(const std::string& fileName);
 
+// A configuration as the tools read it. Its lines are the file's own bytes, whatever the code page:
+// the tools match only ASCII keywords in them, so a line they keep goes back exactly as it was.
+struct ConfigText {
+    // The UTF-8 byte-order mark the file starts with, or empty. It belongs to no line, so the first
+    // line's keyword is found behind it, and a rewrite puts it back in front.
+    std::string mark;
+    std::vector<std::string> lines;  // split at CR LF, LF or the end, as Files::readLines does
+};
+
+// Reads the configuration. Nothing when it is not text in the suite's encoding: a UTF-16 file (with
+// either byte-order mark) or any NUL byte; such a file must be left as it is. Throws
+// platform::IoError when the file cannot be opened or read.
+std::optional<ConfigText> ReadConfig(platform::Files& files, const std::string& path);
+
 using LineRule = std::function<std::vector<std::string>(const std::string&)>;
 
-// Rewrites the file in place: reads it whole, then writes, for each old line in order, the lines
-// the rule yields for it (the line itself, a replacement, several lines or none). The write
-// replaces the file atomically, so a failure leaves the old content whole. Throws
-// platform::IoError when the file cannot be read or written.
-void RewriteConfig(platform::Files& files, const std::string& path, const LineRule& rule);
+// For each line in order, the lines the rule yields for it (the line itself, a replacement,
+// several lines or none).
+std::vector<std::string> RuledLines(const std::vector<std::string>& lines, const LineRule& rule);
+
+// Writes the lines as they are, each ending with CR LF, behind the mark (a UTF-8 byte-order mark
+// or nothing). The write replaces the file atomically. Throws platform::IoError.
+void WriteConfig(platform::Files& files, const std::string& path, const std::vector<std::string>& lines,
+                 std::string_view mark = {});
+
+// Writes the configuration anew with these lines, as WriteConfig does, behind the file's own
+// mark; the write replaces the file atomically, so a failure leaves the old content whole. When
+// the lines are those read, nothing is written. True when the file was written. Throws
+// platform::IoError.
+bool WriteChangedConfig(platform::Files& files, const std::string& path, const ConfigText& read,
+                        const std::vector<std::string>& lines);
+
+enum class RewriteResult { Written, Unchanged, NotText };
+
+// Rewrites the file in place: ReadConfig, RuledLines, WriteChangedConfig. A file that is not text
+// is neither ruled nor written. Throws platform::IoError when the file cannot be read or written.
+RewriteResult RewriteConfig(platform::Files& files, const std::string& path, const LineRule& rule);
+
+// The box for a configuration ReadConfig cannot take, naming its file.
+std::string NotTextMessage(const std::string& fileName);
+
+// The installer's template configuration, which waits in its start folder and in ConfigDir while
+// the installer makes a configuration of it.
+inline constexpr std::string_view TemplateConfigName = "sample.ovpn";
 
 // OpenVPN's credentials file in ConfigDir: the user name on line 1, the password on line 2.
 inline constexpr std::string_view CredentialsFileName = "zelvo-password.txt";

@@ -24,6 +24,11 @@ bool IsRemoteLine(const std::string& line) {
     return IsLineOfKind(line, RemoteKind) && (line.size() == RemoteKind.size() || line[RemoteKind.size()] == ' ');
 }
 
+bool IsMtuLine(const std::string& line) {
+    constexpr std::string_view kind = "tun-mtu";
+    return IsLineOfKind(line, kind) && (line.size() == kind.size() || line[kind.size()] == ' ');
+}
+
 std::string ProtocolOf(const std::string& protoLine) { return Contains(protoLine, "udp") ? "udp" : "tcp"; }
 
 std::string PortOf(const std::string& remoteLine) {
@@ -74,7 +79,7 @@ ConfigSettings ReadSettings(const std::vector<std::string>& lines) {
     bool protoSeen = false;
     bool remoteSeen = false;
     bool dhcpSeen = false;
-    bool tunSeen = false;
+    bool mtuSeen = false;
     for (const std::string& line : lines) {
         if (!protoSeen && IsLineOfKind(line, ProtoKind)) {
             settings.protocol = ProtocolOf(line);
@@ -86,9 +91,9 @@ ConfigSettings ReadSettings(const std::vector<std::string>& lines) {
         } else if (!dhcpSeen && IsLineOfKind(line, DhcpOptionKind)) {
             settings.dnsRow = DnsRowOf(line);
             dhcpSeen = true;
-        } else if (!tunSeen && IsLineOfKind(line, TunKind)) {
+        } else if (!mtuSeen && IsMtuLine(line)) {
             settings.mtu = MtuOf(line);
-            tunSeen = true;
+            mtuSeen = true;
         }
         if (IsLineOfKind(line, ScrambleKind)) {
             settings.nocturo = true;

@@ -11,11 +11,14 @@ namespace common {
 inline constexpr std::string_view ProtoKind = "proto";
 inline constexpr std::string_view RemoteKind = "remote";
 inline constexpr std::string_view DhcpOptionKind = "dhcp-option";
-inline constexpr std::string_view TunKind = "tun-";
 inline constexpr std::string_view ScrambleKind = "scramble";
 inline constexpr std::string_view VerbKind = "verb";
 
 bool IsLineOfKind(const std::string& line, std::string_view kind);
+
+// "tun-mtu" followed by a blank, or the word alone: the one tun- directive that holds the MTU.
+// tun-ipv6, tun-mtu-extra and the like are the user's own.
+bool IsMtuLine(const std::string& line);
 
 // "remote" followed by a blank, or the word alone: remote-cert-tls, remote-random and the like
 // are other directives.
@@ -42,13 +45,13 @@ int DnsRowOf(const std::string& dhcpOptionLine);
 std::string MtuOf(const std::string& tunLine);
 
 // A configuration's settings as the tools read them back. Only the first proto, remote,
-// dhcp-option and tun- line counts.
+// dhcp-option and tun-mtu line counts.
 struct ConfigSettings {
     std::string protocol;               // "udp", "tcp", or empty without a proto line
     std::string port;                   // empty when no remote line names a known port
     std::string address;                // from the first remote line
     int dnsRow = 0;
-    std::string mtu = "1500";           // the default when no tun- line exists
+    std::string mtu = "1500";           // the default when no tun-mtu line exists
     bool nocturo = false;               // a scramble line exists
     std::optional<int> transportRow;    // from protocol and port; none for other combinations
 };

@@ -69,6 +69,16 @@ public:
     // it with readers only. nullptr when it is missing, is a folder, or another program has it
     // open for writing or deleting.
     virtual std::unique_ptr<CheckedFile> hold(const std::string& path) = 0;
+
+    // Configurations, byte for byte: a tool that changes some lines of one must give the others
+    // back exactly as they were, whatever the code page cannot hold.
+    // The file's bytes, unconverted. Throws IoError when it cannot be opened or read.
+    virtual std::string readBytes(const std::string& path) = 0;
+    // Replaces the file's content with the bytes, atomically as writeLines does. Throws IoError.
+    virtual void writeBytes(const std::string& path, const std::string& bytes) = 0;
+    // True when both paths name the same existing file or folder, however each is written:
+    // letter case, short (8.3) or long names, a trailing separator, a relative path.
+    virtual bool sameEntry(const std::string& first, const std::string& second) = 0;
 };
 
 }  // namespace platform

@@ -238,10 +238,11 @@ void TForm1::UpdateConfig() {
     }
     for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
         if (ConfigChosen[i] != 1) continue;
-        common::RewriteConfig(
+        const common::RewriteResult result = common::RewriteConfig(
             services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]), [&address](const std::string& line) {
                 return std::vector<std::string>{common::IsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
             });
+        if (result == common::RewriteResult::NotText) services_.prompts.info(common::NotTextMessage(ConfigNames[i]));
     }
     FreeCheckArray(CheckBoxArray);
     close();

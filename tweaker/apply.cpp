@@ -32,18 +32,41 @@ void TForm1::ApplyBtnClick() {
                              .mtu = *mtu,
                              .nocturo = NocturoRadio.itemIndex() == 0};
 
+    if (const std::string conflict = shadowConflict(); !conflict.empty()) {
+        services_.prompts.info(conflict);
+        return;
+    }
+    // Every chosen configuration is read and ruled before anything is written: a choice that cannot
+    // go into one of them leaves every file as it was.
+    struct Rewrite {
+        std::string path;
+        common::ConfigText text;
+        std::vector<std::string> lines;
+    };
+    std::vector<Rewrite> rewrites;
+    for (std::size_t i = 0; i < ConfigNames.size() && i < ConfigChosen.size(); ++i) {
+        if (ConfigChosen[i] != 1) continue;
+        std::optional<common::ConfigText> text = readConfig(ConfigNames[i]);
+        if (!text) return;
+        TweakFindings findings;
+        std::vector<std::string> lines = common::RuledLines(text->lines, TweakRule(choice, &findings));
+        if (const std::string missing = MissingLinesMessage(ConfigNames[i], findings); !missing.empty()) {
+            services_.prompts.info(missing);
+            return;
+        }
+        rewrites.push_back({common::ConfigPath(ConfigDir, ConfigNames[i]), std::move(*text), std::move(lines)});
+    }
+
     // The ShadowConfig first: when it cannot be written the configuration stays as it was. Both
     // are replaced whole or not at all.
     const std::string shadow = shadowConfigPath();
     if (choice.nocturo) {
-        services_.files.writeLines(shadow, ShadowConfigLines(choice, ServerAddress));
+        common::WriteConfig(services_.files, shadow, ShadowConfigLines(choice, ServerAddress));
     } else if (services_.files.exists(shadow)) {
         services_.files.remove(shadow);
     }
-    for (std::size_t i = 0; i < ConfigNames.size() && i < ConfigChosen.size(); ++i) {
-        if (ConfigChosen[i] == 1)
-            common::RewriteConfig(services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]), TweakRule(choice));
-    }
+    for (const Rewrite& rewrite : rewrites)
+        common::WriteChangedConfig(services_.files, rewrite.path, rewrite.text, rewrite.lines);
     close();
 }
 

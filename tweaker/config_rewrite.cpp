@@ -11,7 +11,7 @@ namespace {
 // The lines the suite itself keeps after the verb line; a rewrite writes them anew.
 bool IsSuiteTailLine(const std::string& line) {
     return line.empty() || line == common::RedirectGatewayLine || common::IsLineOfKind(line, common::DhcpOptionKind) ||
-           common::IsLineOfKind(line, "tun-mtu") || common::Contains(line, "scramble");
+           common::IsMtuLine(line) || common::Contains(line, "scramble");
 }
 
 std::vector<std::string> DnsAndMtuBlock(const TweakChoice& choice) {
@@ -27,31 +27,48 @@ std::vector<std::string> DnsAndMtuBlock(const TweakChoice& choice) {
 
 }  // namespace
 
-common::LineRule TweakRule(const TweakChoice& choice) {
+common::LineRule TweakRule(const TweakChoice& choice, TweakFindings* findings) {
     const std::string protocol = choice.nocturo ? "udp" : common::TransportProtocol(choice.transportRow);
     const std::string port = choice.nocturo ? "443" : common::TransportPort(choice.transportRow);
     const std::vector<std::string> block = DnsAndMtuBlock(choice);
     const bool nocturo = choice.nocturo;
     bool verbSeen = false;
     return [=](const std::string& line) mutable -> std::vector<std::string> {
-        if (verbSeen) {
-            if (IsSuiteTailLine(line)) return {};
-            return {line};
+        if (common::IsLineOfKind(line, common::ProtoKind)) {
+            if (findings) findings->proto = true;
+            return {"proto " + protocol};
         }
-        if (common::IsLineOfKind(line, common::ProtoKind)) return {"proto " + protocol};
         if (common::IsRemoteLine(line)) {
+            if (findings) findings->remote = true;
             std::vector<std::string> out = {common::RemoteLine(common::RemoteAddress(line), port)};
             if (nocturo) out.push_back(common::NocturoLine());
             return out;
+        }
+        if (verbSeen) {
+            if (IsSuiteTailLine(line)) return {};
+            return {line};
         }
         std::vector<std::string> out;
         if (!common::Contains(line, "scramble")) out.push_back(line);
         if (common::IsLineOfKind(line, common::VerbKind)) {
             verbSeen = true;
+            if (findings) findings->verb = true;
             out.insert(out.end(), block.begin(), block.end());
         }
         return out;
     };
+}
+
+std::string MissingLinesMessage(const std::string& fileName, const TweakFindings& findings) {
+    std::vector<std::string> missing;
+    if (!findings.proto) missing.emplace_back("no proto line (for the protocol)");
+    if (!findings.remote) missing.emplace_back("no remote line (for the port)");
+    if (!findings.verb) missing.emplace_back("no verb line (the DNS and MTU settings follow it)");
+    if (missing.empty()) return {};
+    std::string list = missing.front();
+    for (std::size_t i = 1; i < missing.size(); ++i) list += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return "The settings were not applied: the configuration " + fileName + " has " + list +
+           ". Nothing was changed. Please add the missing line, or choose another configuration.";
 }
 
 std::vector<std::string> ShadowConfigLines(const TweakChoice& choice, const std::string& ServerAddress) {

@@ -7,7 +7,9 @@
 #include "common/config_layout.h"
 #include "common/config_lines.h"
 #include "common/openvpn.h"
+#include "common/text.h"
 #include "common/web.h"
+#include "platform/errors.h"
 
 namespace tweaker {
 
@@ -21,6 +23,11 @@ constexpr int FirstRadioGroupHeight = 107;
 constexpr int ChoiceHeightBeforeGrowing = 214;
 // From this many configurations on the window stops growing and scrolls instead.
 constexpr int ConfigsBeforeScrolling = 16;
+
+std::string UnreadableMessage(const std::string& fileName) {
+    return "The configuration " + fileName +
+           " could not be read. Another program may be using it: please close that program and try again.";
+}
 
 constexpr std::string_view NoConfigMessage =
     "No OpenVPN configuration was found on your PC. Please set one up with the ZELVO OpenVPN Installer first.";
@@ -191,7 +198,8 @@ void TForm1::FormCreate() {
     }
     ConfigChosen[0] = 1;
     if (ConfigNames.size() < 2) {
-        ShowProtoRadios();
+        // The one configuration is all the tool could show.
+        if (!ShowProtoRadios()) application().terminate();
     } else {
         ChooseConfigs();
     }
@@ -249,7 +257,14 @@ void TForm1::NextBtnClick() {
     }
 }
 
-void TForm1::ShowProtoRadios() {
+bool TForm1::ShowProtoRadios() {
+    const auto chosen = std::find(ConfigChosen.begin(), ConfigChosen.end(), 1);
+    if (chosen == ConfigChosen.end() || ConfigNames.empty()) return false;
+    const std::string name = ConfigNames[static_cast<std::size_t>(chosen - ConfigChosen.begin())];
+    // Read before the page changes, so a file that cannot be read leaves no page half-built.
+    const std::optional<common::ConfigText> text = readConfig(name);
+    if (!text) return false;
+
     setClientSize(DesignedClientWidth, DesignedClientHeight);
     Panel1.setHeight(170);
     RadioGroup.setHeight(144);
@@ -271,47 +286,23 @@ void TForm1::ShowProtoRadios() {
     ExitBtn.setTop(332);
 
     ScrambleFound = false;
-    std::string protocol, port;
-    bool protocolSeen = false, portSeen = false, dnsSeen = false, mtuSeen = false;
-    int dnsRow = 0;
-    ChosenConfig.clear();
-
-    const auto chosen = std::find(ConfigChosen.begin(), ConfigChosen.end(), 1);
-    if (chosen == ConfigChosen.end() || ConfigNames.empty()) return;
-    ChosenConfig = ConfigNames[static_cast<std::size_t>(chosen - ConfigChosen.begin())];
-    const std::vector<std::string> lines = services_.files.readLines(common::ConfigPath(ConfigDir, ChosenConfig));
-
-    for (const std::string& line : lines) {
-        if (common::IsLineOfKind(line, common::ScrambleKind) && !ScrambleFound) {
-            NocturoRadio.setItemIndex(0);
-            ScrambleFound = true;
-            // While Nocturo is on the configuration says udp 443; the user's own transport is
-            // kept in the ShadowConfig.
-            readTransportFromShadowConfig(protocol, port);
-            protocolSeen = portSeen = true;
-        }
-        if (common::IsLineOfKind(line, common::ProtoKind) && !protocolSeen) {
-            protocol = common::ProtocolOf(line);
-            protocolSeen = true;
-        }
-        if (common::IsRemoteLine(line) && !portSeen) {
-            port = common::PortOf(line);
-            portSeen = true;
-            ServerAddress = common::RemoteAddress(line);
-        }
-        if (common::IsLineOfKind(line, common::DhcpOptionKind) && !dnsSeen) {
-            dnsRow = common::DnsRowOf(line);
-            dnsSeen = true;
-        }
-        if (common::IsLineOfKind(line, common::TunKind) && !mtuSeen) {
-            MTUChoice.setText(common::MtuOf(line));
-            mtuSeen = true;
-        }
+    ChosenConfig = name;
+    const common::ConfigSettings settings = common::ReadSettings(text->lines);
+    std::string protocol = settings.protocol;
+    std::string port = settings.port;
+    ServerAddress = settings.address;
+    if (settings.nocturo) {
+        // Runs NocturoRadioClick while ScrambleFound is still false.
+        NocturoRadio.setItemIndex(0);
+        ScrambleFound = true;
+        // While Nocturo is on the configuration says udp 443; the user's own transport is kept in
+        // the ShadowConfig.
+        readTransportFromShadowConfig(protocol, port);
     }
-    if (MTUChoice.text() == "MTUChoice") MTUChoice.setText("1500");
+    MTUChoice.setText(settings.mtu);
 
     DNSRadio.setItemIndex(0);
-    DNSRadio.setItemIndex(dnsRow);
+    DNSRadio.setItemIndex(settings.dnsRow);
     if (const std::optional<int> row = common::TransportRow(protocol, port)) ConfigRadio.setItemIndex(*row);
 
     ConfigRadio.bringToFront();
@@ -322,20 +313,51 @@ void TForm1::ShowProtoRadios() {
     DNSRadio.bringToFront();
     NocturoRadio.show();
     NocturoHint.show();
+    return true;
+}
+
+std::optional<common::ConfigText> TForm1::readConfig(const std::string& fileName) {
+    try {
+        if (std::optional<common::ConfigText> text =
+                common::ReadConfig(services_.files, common::ConfigPath(ConfigDir, fileName)))
+            return text;
+        services_.prompts.info(common::NotTextMessage(fileName));
+    } catch (const platform::IoError&) {
+        services_.prompts.info(UnreadableMessage(fileName));
+    }
+    return std::nullopt;
 }
 
 std::string TForm1::shadowConfigPath() const { return StartFolder + "\\" + ChosenConfig; }
 
+std::string TForm1::shadowConflict() const {
+    if (services_.files.sameEntry(StartFolder, ConfigDir))
+        return "The Protocol Tweak was started from OpenVPN's configuration folder, where the copy of your settings "
+               "it keeps would take the place of the configuration " +
+               ChosenConfig + " itself. Nothing was changed. Please start the Protocol Tweak from another folder.";
+    if (common::EqualsIgnoringAsciiCase(ChosenConfig, common::TemplateConfigName))
+        return "The configuration " + ChosenConfig +
+               " has the name of the ZELVO installer's template, which the copy of your settings kept in " +
+               StartFolder + " would take the place of. Nothing was changed. Please give the configuration another name.";
+    return {};
+}
+
 // Every proto and remote line of the ShadowConfig sets the transport, a later one over an earlier
-// one; without a ShadowConfig the transport reads as UDP port 1194.
+// one; without a ShadowConfig of its own, or one that cannot be read, the transport reads as UDP
+// port 1194.
 void TForm1::readTransportFromShadowConfig(std::string& protocol, std::string& port) {
+    protocol = "udp";
+    port = "1194";
     const std::string shadow = shadowConfigPath();
-    if (!services_.files.exists(shadow)) {
-        protocol = "udp";
-        port = "1194";
+    if (!shadowConflict().empty() || !services_.files.exists(shadow)) return;
+    std::optional<common::ConfigText> text;
+    try {
+        text = common::ReadConfig(services_.files, shadow);
+    } catch (const platform::IoError&) {
         return;
     }
-    for (const std::string& line : services_.files.readLines(shadow)) {
+    if (!text) return;
+    for (const std::string& line : text->lines) {
         if (common::IsLineOfKind(line, common::ProtoKind)) protocol = common::ProtocolOf(line);
         if (common::IsRemoteLine(line)) port = common::PortOf(line);
     }

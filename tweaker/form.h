@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/config_files.h"
 
 #include "platform/services.h"
 #include "tweaker/nocturo_switch.h"
@@ -39,7 +42,9 @@ public:
     void FormCreate();
     void LoadConfigArray();
     void ChooseConfigs();
-    void ShowProtoRadios();
+    // False, with a box naming the file, when the chosen configuration cannot be read; the page is
+    // then left as it was.
+    bool ShowProtoRadios();
     void RadioGroupClick();
     void NextBtnClick();
     void ApplyBtnClick();
@@ -65,6 +70,11 @@ private:
     bool FindConfigDir();
     void readTransportFromShadowConfig(std::string& protocol, std::string& port);
     std::string shadowConfigPath() const;
+    // Why the ShadowConfig has no place of its own, as a box; empty when it has one.
+    std::string shadowConflict() const;
+    // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read
+    // or is not text.
+    std::optional<common::ConfigText> readConfig(const std::string& fileName);
     bool NocturoReady();
     bool ReadBinDir(std::string& BinDir);
     void refuseNocturo();

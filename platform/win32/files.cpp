@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::win32 {
 
@@ -117,6 +118,26 @@ private:
     bool committed_ = false;
 };
 
+// What makes a file or folder itself, whatever name leads to it.
+struct EntryIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+    bool operator==(const EntryIdentity&) const = default;
+};
+
+std::optional<EntryIdentity> identityOf(const std::wstring& path) {
+    // No access asked for: the identity can be read even from a file another program holds
+    // open without sharing. Backup semantics open folders too.
+    UniqueHandle entry(validOrNull(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!entry || !GetFileInformationByHandle(entry.get(), &information)) {
+        return std::nullopt;
+    }
+    return EntryIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
 class Win32RawFile : public RawFile {
 public:
     explicit Win32RawFile(UniqueHandle file) : file_(std::move(file)) {}
@@ -174,10 +195,7 @@ void Win32Files::writeLines(const std::string& path, const std::vector<std::stri
         bytes += utf8ToAnsi(line);
         bytes += "\r\n";
     }
-    const std::wstring target = toWide(path);
-    TemporaryFile temporary(target);
-    temporary.write(bytes);
-    temporary.replace(target);
+    writeBytes(path, bytes);
 }
 
 std::unique_ptr<RawFile> Win32Files::createRaw(const std::string& path) {
@@ -232,5 +250,20 @@ std::string Win32Files::sha256(const std::string& path) {
 bool Win32Files::isAnsiText(const std::string& text) { return isExactAnsi(text); }
 
 std::unique_ptr<CheckedFile> Win32Files::hold(const std::string& path) { return holdFile(path); }
+
+std::string Win32Files::readBytes(const std::string& path) { return readAll(toWide(path)); }
+
+void Win32Files::writeBytes(const std::string& path, const std::string& bytes) {
+    const std::wstring target = toWide(path);
+    TemporaryFile temporary(target);
+    temporary.write(bytes);
+    temporary.replace(target);
+}
+
+bool Win32Files::sameEntry(const std::string& first, const std::string& second) {
+    const std::optional<EntryIdentity> a = identityOf(toWide(first));
+    const std::optional<EntryIdentity> b = identityOf(toWide(second));
+    return a && b && *a == *b;
+}
 
 }  // namespace platform::win32

@@ -20,6 +20,9 @@ public:
     bool isAnsiText(const std::string& text) override;
 
     std::unique_ptr<CheckedFile> hold(const std::string& path) override;
+    std::string readBytes(const std::string& path) override;
+    void writeBytes(const std::string& path, const std::string& bytes) override;
+    bool sameEntry(const std::string& first, const std::string& second) override;
 };
 
 }  // namespace platform::win32

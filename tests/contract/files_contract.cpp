@@ -1,6 +1,7 @@
 // What every Files implementation does, the fake as Windows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ using contract::MakeFilesWorld;
 using platform::IoError;
 using Lines = std::vector<std::string>;
 
+constexpr unsigned long FileNotFound = 2;
 constexpr unsigned long PathNotFound = 3;
+constexpr unsigned long AccessDenied = 5;
 
 TEST(FilesContract, ReadLinesSplitsAtCrLfLfOrTheEnd) {
     struct Case {
@@ -235,6 +238,77 @@ TEST(FilesContract, Sha256OfTheStandardVectors) {
         EXPECT_EQ(world->files().sha256(world->path("file.bin")), c.digest);
     }
     EXPECT_THROW(world->files().sha256(world->path("missing.bin")), IoError);
+}
+
+// readBytes and writeBytes convert nothing: every byte a file can hold comes back as it was.
+TEST(FilesContract, BytesGoInAndComeBackUnconverted) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    const std::string path = world->path("config.ovpn");
+    world->put(path, "proto udp\nverb 3\r\n\r\n");
+    EXPECT_EQ(files.readBytes(path), "proto udp\nverb 3\r\n\r\n");
+    files.writeBytes(path, "\tclient\n");
+    EXPECT_EQ(world->bytes(path), "\tclient\n");
+    std::string all;
+    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    files.writeBytes(path, "\xEF\xBB\xBF" + all);
+    EXPECT_EQ(files.readBytes(path), "\xEF\xBB\xBF" + all);
+    files.writeBytes(world->path("new.ovpn"), "");
+    EXPECT_EQ(world->bytes(world->path("new.ovpn")), "");
+}
+
+TEST(FilesContract, ReadingBytesFailsOnAFolderOrNothingAndWritingOnAHeldFile) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    world->makeFolder(world->path("x.ovpn"));
+    const struct {
+        const char* name;
+        unsigned long code;
+    } reads[] = {{"x.ovpn", AccessDenied}, {"missing.ovpn", FileNotFound}};
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.name);
+        try {
+            files.readBytes(world->path(c.name));
+            ADD_FAILURE() << "no IoError";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), c.code);
+        }
+    }
+    const std::string held = world->path("held.ovpn");
+    world->put(held, "old");
+    world->holdOpen(held);
+    EXPECT_THROW(files.writeBytes(held, "new"), IoError);
+    EXPECT_EQ(world->bytes(held), "old");
+    EXPECT_EQ(files.list(world->path("*.ovpn*")).size(), 2u) << "nothing left beside it";
+}
+
+TEST(FilesContract, SameEntryHoweverThePathIsWritten) {
+    const auto world = MakeFilesWorld();
+    auto& files = world->files();
+    world->makeFolder(world->path("config"));
+    world->put(world->path("config\\ZELVO-1.ovpn"), "client\r\n");
+    world->put(world->path("ZELVO-1.ovpn"), "client\r\n");
+    const std::string folder = world->path("config");
+    std::string upper = folder;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* name;
+        std::string first;
+        std::string second;
+        bool same;
+    } cases[] = {
+        {"the same folder", folder, folder, true},
+        {"in capitals", folder, upper, true},
+        {"with a trailing separator", folder, folder + "\\", true},
+        {"a file in capitals", world->path("config\\ZELVO-1.ovpn"), upper + "\\zelvo-1.OVPN", true},
+        {"a file and its copy", world->path("config\\ZELVO-1.ovpn"), world->path("ZELVO-1.ovpn"), false},
+        {"a folder and a file", folder, world->path("ZELVO-1.ovpn"), false},
+        {"nothing there", world->path("missing"), world->path("missing"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.sameEntry(c.first, c.second), c.same);
+    }
 }
 
 }  // namespace

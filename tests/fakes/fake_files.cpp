@@ -322,20 +322,34 @@ std::vector<std::string> FakeFiles::list(const std::string& pattern) {
     return names;
 }
 
-std::vector<std::string> FakeFiles::readLines(const std::string& path) {
-    if (refused(refusedReads_, path)) {
-        Fail(path, SharingViolation);
-    }
-    std::optional<std::string> content = bytes(path);
-    if (!content) {
-        Fail(path, FileNotFound);
-    }
-    return SplitLines(*content);
-}
+std::vector<std::string> FakeFiles::readLines(const std::string& path) { return SplitLines(readBytes(path)); }
 
 std::vector<std::string> FakeFiles::readOemLines(const std::string& path) { return readLines(path); }
 
 void FakeFiles::writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += ThroughWindows1252(line) + "\r\n";
+    }
+    writeBytes(path, bytes);
+}
+
+std::string FakeFiles::readBytes(const std::string& path) {
+    if (refused(refusedReads_, path)) {
+        Fail(path, SharingViolation);
+    }
+    const Entry* entry = find(path);
+    // Windows does not open a folder as a file.
+    if ((entry && entry->folder) || (!entry && folderExists(path))) {
+        Fail(path, AccessDenied);
+    }
+    if (!entry) {
+        Fail(path, FileNotFound);
+    }
+    return entry->bytes;
+}
+
+void FakeFiles::writeBytes(const std::string& path, const std::string& bytes) {
     if (!parentExists(path)) {
         Fail(path, PathNotFound);
     }
@@ -344,10 +358,6 @@ void FakeFiles::writeLines(const std::string& path, const std::vector<std::strin
     }
     if (refused(refusedWrites_, path)) {
         Fail(path, DiskFull);
-    }
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += ThroughWindows1252(line) + "\r\n";
     }
     fileAt(path).bytes = bytes;
     log.push_back("write " + absolute(path));
@@ -450,6 +460,11 @@ std::unique_ptr<platform::CheckedFile> FakeFiles::hold(const std::string& path) 
         return nullptr;
     }
     return std::make_unique<Held>(*this, absolute(path));
+}
+
+bool FakeFiles::sameEntry(const std::string& first, const std::string& second) {
+    const bool bothThere = (has(first) || folderExists(first)) && (has(second) || folderExists(second));
+    return bothThere && Fold(absolute(first)) == Fold(absolute(second));
 }
 
 }  // namespace fakes

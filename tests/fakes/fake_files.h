@@ -67,6 +67,12 @@ public:
     // a rename away from it fail. Released when the CheckedFile goes, which must be before this.
     std::unique_ptr<platform::CheckedFile> hold(const std::string& path) override;
 
+    // The bytes as stored: the fake keeps no code pages, so they are also what readLines gives.
+    std::string readBytes(const std::string& path) override;
+    void writeBytes(const std::string& path, const std::string& bytes) override;
+    // The fake knows no short names: the same entry is the same full path in any letter case.
+    bool sameEntry(const std::string& first, const std::string& second) override;
+
     // Splits bytes into lines as readLines does: at CR LF, LF or the end.
     static std::vector<std::string> SplitLines(const std::string& bytes);
 

@@ -24,12 +24,12 @@ TEST(LoadConfigArray, ListsEveryOvpnEntryInSearchOrder) {
     files.put(ConfigDir + "\\ta.key", "");
     files.put(ConfigDir + "\\Home.OVPN", "");
     files.put(ConfigDir + "\\old.ovpn.bak", "");
-    files.addFolder(ConfigDir + "\\folder.ovpn");  // every attribute is accepted
+    files.addFolder(ConfigDir + "\\folder.ovpn");  // a folder is no configuration
     files.put(ConfigDir + "\\sub\\inner.ovpn", "");
     files.put("C:\\Elsewhere\\other.ovpn", "");
     common::ConfigList list = common::LoadConfigArray(files, ConfigDir);
-    EXPECT_EQ(list.ConfigNames, (std::vector<std::string>{"ZELVO-1.ovpn", "Home.OVPN", "folder.ovpn"}));
-    EXPECT_EQ(list.ConfigChosen, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(list.ConfigNames, (std::vector<std::string>{"ZELVO-1.ovpn", "Home.OVPN"}));
+    EXPECT_EQ(list.ConfigChosen, (std::vector<int>{0, 0}));
 }
 
 TEST(ConfigDisplayName, IsTheNameUpToTheFirstLowerCaseExtension) {

@@ -138,9 +138,12 @@ TEST(ReadSettings, TheFirstLineOfEachKindCounts) {
         {"a remote line without a port gives the address and no port",
          {"proto udp", "remote vpn.example", "remote 10.1.2.3 1194"},
          {"udp", "", "vpn.example", 0, "1500", false, std::nullopt}},
-        {"the first tun- line holds no mtu: the MTU is empty",
+        {"a tun- line before the tun-mtu line does not hide the MTU",
          {"proto udp", "remote 10.1.2.3 1194", "tun-ipv6", "tun-mtu 1400"},
-         {"udp", "1194", "10.1.2.3", 0, "", false, 0}},
+         {"udp", "1194", "10.1.2.3", 0, "1400", false, 0}},
+        {"other tun- lines leave the default MTU",
+         {"proto udp", "remote 10.1.2.3 1194", "tun-ipv6", "tun-mtu-extra 32"},
+         {"udp", "1194", "10.1.2.3", 0, "1500", false, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -233,7 +233,8 @@ TEST_F(TweakerForm, OpenVpnIsLookedUpOnlyInTheViewOfThePcsWidth) {
 TEST_F(TweakerForm, NoConfigurationSaysHowToGetOneAndEnds) {
     startTool();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].find("No OpenVPN configuration was found"), std::string::npos);
+    EXPECT_EQ(boxes()[0], "No OpenVPN configuration was found on your PC. Please set one up with the ZELVO OpenVPN "
+                          "Installer first.");
     EXPECT_TRUE(application->terminated());
     EXPECT_FALSE(form->shown());
     EXPECT_TRUE(fake.files.log.empty());
