@@ -30,4 +30,12 @@ struct DownloadObserver {
 bool DownloadToFile(platform::Services& s, const std::string& url, const std::string& localPath,
                     const DownloadObserver& observer = {});
 
+// Fetches the address into memory as DownloadToFile fetches it into a file (the same user agent,
+// observer and trace lines), for what is read at once and kept nowhere: no file another program
+// could change or that the user keeps under the same name. The body when the address opened and
+// every read succeeded; nullopt when the fetch failed, was cancelled, or the body is longer than
+// `limit` bytes (announced or received).
+std::optional<std::string> DownloadToMemory(platform::Services& s, const std::string& url, std::uint64_t limit,
+                                            const DownloadObserver& observer = {});
+
 }  // namespace common

@@ -1,5 +1,6 @@
 #include "common/server_list.h"
 
+#include "common/address.h"
 #include "common/text.h"
 
 namespace common {
@@ -37,10 +38,27 @@ std::string LookupAddress(const std::vector<std::string>& ServerLines, const std
     return address;
 }
 
-std::vector<std::string> LoadServerArray(platform::Services& s, const std::string& StartFolder) {
-    std::string path = StartFolder + "\\" + std::string(ServerListFileName);
-    std::vector<std::string> lines = s.files.readLines(path);
-    s.files.remove(path);
+namespace {
+
+bool NamesAServer(const std::string& line) {
+    auto at = line.find("= ");
+    return at != std::string::npos && IsServerAddress(Trim(line.substr(at + 1)));
+}
+
+}  // namespace
+
+std::vector<std::string> LoadServerArray(platform::Services& s, const std::optional<std::string>& list) {
+    std::vector<std::string> lines;
+    if (!list) return lines;
+    const std::string text = s.system.fromAnsi(*list);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (NamesAServer(line)) lines.push_back(std::move(line));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,8 @@ inline constexpr std::string_view ServerListPath = "serverlist/zelvoservers.txt"
 inline constexpr std::string_view ManifestPath = "serverlist/updater.txt";
 inline constexpr std::string_view ToolsFolder = "serverlist/";          // + a tool's file name
 
-// The local copy of the server list in StartFolder; it never outlives LoadServerArray.
-inline constexpr std::string_view ServerListFileName = "servers.txt";
+// The longest server list taken; a longer one is no list (a few hundred servers take some 10 KiB).
+inline constexpr std::uint64_t ServerListLimit = 1024 * 1024;
 
 // What the server box shows for a line: its start up to and including the blank before the first
 // " ="; empty when the line holds no " =".
@@ -40,7 +42,11 @@ std::vector<std::string> ServerEntries(const std::vector<std::string>& ServerLin
 // matching line wins; empty when none matches or the entry is empty.
 std::string LookupAddress(const std::vector<std::string>& ServerLines, const std::string& entry);
 
-// Reads StartFolder\servers.txt and deletes it. Throws platform::IoError when it cannot be read.
-std::vector<std::string> LoadServerArray(platform::Services& s, const std::string& StartFolder);
+// The server lines of a fetched list (in the ANSI code page), in list order, each as sent: a line
+// ends at CR LF, LF or a lone CR, as Windows' own text tools read it. A line whose address (the text
+// after its first "= ", trimmed) is not a host name or an IPv4 address is no server and left out:
+// markup of an error page, a line cut short, a line without blanks around "=". No list (a fetch that
+// failed) gives no lines.
+std::vector<std::string> LoadServerArray(platform::Services& s, const std::optional<std::string>& list);
 
 }  // namespace common

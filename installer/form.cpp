@@ -326,15 +326,10 @@ void TForm1::fetchServerList() {
 }
 
 // True when the list gives the server box a first entry that is not blank. A list that did not
-// arrive whole counts as no list.
+// arrive whole, or was cancelled, counts as no list; once cancelled, every later mirror's is too.
 bool TForm1::tryServerList(std::size_t mirror) {
-    const std::string path = localPath(std::string(common::ServerListFileName));
-    if (common::DownloadToFile(services_, mirrorUrl(mirror, common::ServerListPath), path)) {
-        LoadServerArray();
-    } else {
-        services_.files.remove(path);
-        ServerLines.clear();
-    }
+    LoadServerArray(common::DownloadToMemory(services_, mirrorUrl(mirror, common::ServerListPath),
+                                             common::ServerListLimit, progressObserver()));
     PopulateServerList();
     return !ServerList.items().empty() && !common::Trim(ServerList.items().front()).empty();
 }
@@ -347,7 +342,9 @@ void TForm1::enterManualEntryMode() {
     ManualText.setTabOrder(0);
 }
 
-void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
+void TForm1::LoadServerArray(const std::optional<std::string>& list) {
+    ServerLines = common::LoadServerArray(services_, list);
+}
 
 void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
 

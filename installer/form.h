@@ -63,11 +63,12 @@ public:
     ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};
     ui::Button FinishBtn{Panel2, "FinishBtn"};
 
-    // Shown while a slow start-up download runs; its Cancel ends the installer.
+    // Shown while a slow start-up download runs; its Cancel ends the installer (on the server list:
+    // no list, so manual entry).
     ui::ProgressWindow DownloadProgress{application(), "Downloading updated files"};
 
     void FormCreate();
-    void LoadServerArray();
+    void LoadServerArray(const std::optional<std::string>& list);
     void PopulateServerList();
     void NextBtnClick();
     void AccountRadioClick();

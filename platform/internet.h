@@ -12,7 +12,9 @@ class InternetStream {
 public:
     virtual ~InternetStream() = default;
     // Reads up to `capacity` bytes; the count read (0 at the end), or nullopt when the read failed.
-    // A body that ends before the length the server announced ends in a failed read.
+    // A body that ends before the length the server announced ends in a failed read, and so does
+    // one that takes longer than the platform's overall limit for a download. A read returns what
+    // has arrived rather than wait to fill the buffer.
     virtual std::optional<std::size_t> read(char* buffer, std::size_t capacity) = 0;
     // The body's length as the server announced it; nullopt when it announced none.
     virtual std::optional<std::uint64_t> length() const { return std::nullopt; }

@@ -18,6 +18,9 @@ public:
     // Locale-aware case mapping of the whole text (accented letters change too).
     virtual std::string lower(const std::string& text) = 0;
     virtual std::string upper(const std::string& text) = 0;
+    // Text in the system's ANSI code page (a fetched list) as the program's UTF-8, converted as
+    // Files::readLines converts a text file.
+    virtual std::string fromAnsi(const std::string& text) = 0;
     // One line for whoever watches the program's debug output: the trace of failures that the
     // tools do not show (a failed download or check), so that they can be diagnosed.
     virtual void trace(const std::string& line) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/address.h"
 #include "common/config_files.h"
 #include "common/config_lines.h"
 #include "common/download.h"
@@ -9,6 +10,7 @@
 #include "common/server_list.h"
 #include "common/text.h"
 #include "common/web.h"
+#include "platform/errors.h"
 #include "switcher/servers.h"
 #include "zelvo_settings.h"
 
@@ -35,6 +37,9 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
     setFont(ui::Font{.height = -11});
+    // Many configurations or remote lines grow the window, and the user may shrink it: a scroll
+    // bar keeps every control within reach.
+    setAutoScroll(true);
 
     Image1.setBounds(8, 8, 89, 89);
     Image1.setPicture("LOGO");
@@ -101,14 +106,24 @@ void TForm1::FormCreate() {
         return;
     }
     StartFolder = services_.system.currentDirectory();
-    common::DownloadToFile(services_, std::string(settings::ThirdMirror) + std::string(common::ServerListPath),
-                           StartFolder + "\\" + std::string(common::ServerListFileName));
+    // Kept in memory: a file in the start folder would be the user's, or another program's to swap.
+    const std::optional<std::string> list =
+        common::DownloadToMemory(services_, std::string(settings::ThirdMirror) + std::string(common::ServerListPath),
+                                 common::ServerListLimit, progressObserver());
     services_.system.sleep(600);
     LoadConfigArray();
-    LoadServerArray();
+    LoadServerArray(list);
     ConfigChosen[0] = 1;
-    if (ConfigNames.size() < 2) ShowServerList();
-    else ChooseConfigs();
+    // Should the one configuration not read, the configuration page offers Next to try again.
+    if (ConfigNames.size() >= 2 || !ShowServerList()) ChooseConfigs();
+}
+
+common::DownloadObserver TForm1::progressObserver() {
+    return {
+        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
+        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
+        [this] { DownloadProgress.end(); },
+    };
 }
 
 void TForm1::LoadConfigArray() {
@@ -117,7 +132,9 @@ void TForm1::LoadConfigArray() {
     ConfigChosen = std::move(list.ConfigChosen);
 }
 
-void TForm1::LoadServerArray() { ServerLines = common::LoadServerArray(services_, StartFolder); }
+void TForm1::LoadServerArray(const std::optional<std::string>& list) {
+    ServerLines = common::LoadServerArray(services_, list);
+}
 
 void TForm1::PopulateServerList() { ServerList.setItems(common::ServerEntries(ServerLines, AccountRadio.itemIndex() != 0)); }
 
@@ -152,18 +169,26 @@ void TForm1::NextBtnClick() {
     }
 }
 
-void TForm1::ShowServerList() {
-    PopulateServerList();
-    // A page left half built by a file that could not be read is built afresh, not over itself.
-    serverLabels_.clear();
-    growWindow(-serverLabelGrowth_);
-    serverLabelGrowth_ = 0;
-
-    int top = FirstPairTop;
-    int pairs = 0;
+bool TForm1::ShowServerList() {
+    // Every chosen configuration is read before the page changes: one that cannot be read (another
+    // program holds it) leaves the page as it was, never half built.
+    std::vector<std::pair<std::size_t, std::vector<std::string>>> chosen;
     for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
         if (ConfigChosen[i] != 1) continue;
-        const std::vector<std::string> lines = services_.files.readLines(common::ConfigPath(ConfigDir, ConfigNames[i]));
+        const std::string path = common::ConfigPath(ConfigDir, ConfigNames[i]);
+        try {
+            chosen.emplace_back(i, services_.files.readLines(path));
+        } catch (const platform::IoError&) {
+            services_.prompts.info("The configuration " + path +
+                                   " cannot be read. Another program may have it open: close that program, then "
+                                   "press Next again.");
+            return false;
+        }
+    }
+    PopulateServerList();
+    int top = FirstPairTop;
+    int pairs = 0;
+    for (const auto& [i, lines] : chosen) {
         for (const std::string& line : lines) {
             if (!common::IsRemoteLine(line)) continue;
             const std::string server = ServerNameOf(ServerLines, common::RemoteAddress(line));
@@ -171,10 +196,7 @@ void TForm1::ShowServerList() {
             addServerLabel(server, top + 15);
             top += PairSpacing;
             ++pairs;
-            if (pairs > PairsInDesignedWindow) {
-                growWindow(PairSpacing);
-                serverLabelGrowth_ += PairSpacing;
-            }
+            if (pairs > PairsInDesignedWindow) growWindow(PairSpacing);
         }
     }
     ConfigListLabel.setCaption("Please choose the server that you wish to switch to");
@@ -188,6 +210,7 @@ void TForm1::ShowServerList() {
     ApplyBtn.show();
     ServerList.setTextHint("Please choose new server");
     ServerList.setItemIndex(-1);
+    return true;
 }
 
 void TForm1::addServerLabel(const std::string& caption, int top) {
@@ -200,7 +223,6 @@ void TForm1::addServerLabel(const std::string& caption, int top) {
 // Grows the window and moves the buttons down by as much; the frame stays as it is, so the client
 // area takes the whole change.
 void TForm1::growWindow(int by) {
-    if (by == 0) return;
     setClientSize(clientWidth(), clientHeight() + by);
     NextBtn.setTop(NextBtn.top() + by);
     ExitBtn.setTop(ExitBtn.top() + by);
@@ -231,8 +253,8 @@ void TForm1::ApplyBtnClick() {
 
 void TForm1::UpdateConfig() {
     const std::string address = common::LookupAddress(ServerLines, ServerList.text());
-    // A list line with nothing after its "= " would leave the port where OpenVPN reads the server.
-    if (address.empty()) {
+    // Whatever is written here lands in the user's remote lines: only an address may.
+    if (!common::IsServerAddress(address)) {
         services_.prompts.info("The server list gives no address for this server. Please choose another server.");
         return;
     }

@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/download.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/progress_window.h"
 
 namespace switcher {
 
@@ -28,17 +31,21 @@ public:
     ui::Label Label2{Panel1, "Label2"};
     ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
 
+    // Shown while a slow server list arrives; its Cancel leaves the switcher without a list.
+    ui::ProgressWindow DownloadProgress{application(), "Downloading the server list"};
+
     // The configuration check boxes, entry i belonging to configuration i.
     std::vector<std::unique_ptr<ui::CheckBox>> CheckBoxArray;
 
     void FormCreate();
     void LoadConfigArray();
-    void LoadServerArray();
+    void LoadServerArray(const std::optional<std::string>& list);
     void PopulateServerList();
     void ChooseConfigs();
     void SaveChoice(ui::CheckBox& sender);
     void NextBtnClick();
-    void ShowServerList();
+    // False, with the page as it was, when a chosen configuration cannot be read.
+    bool ShowServerList();
     void AccountRadioClick();
     void FreeCheckArray(std::vector<std::unique_ptr<ui::CheckBox>>& boxes);
     void ExitBtnClick();
@@ -59,11 +66,10 @@ public:
 private:
     void growWindow(int by);
     void addServerLabel(const std::string& caption, int top);
+    common::DownloadObserver progressObserver();
 
     platform::Services& services_;
     std::vector<std::unique_ptr<ui::Label>> serverLabels_;
-    // What the label pairs added to the window, taken back should the page be built again.
-    int serverLabelGrowth_ = 0;
 };
 
 }  // namespace switcher

@@ -7,6 +7,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,7 @@ namespace {
 struct WinInetApi {
     decltype(&::InternetOpenW) InternetOpenW;
     decltype(&::InternetReadFile) InternetReadFile;
+    decltype(&::InternetQueryDataAvailable) InternetQueryDataAvailable;
     decltype(&::InternetCloseHandle) InternetCloseHandle;
     decltype(&::InternetCrackUrlW) InternetCrackUrlW;
     decltype(&::InternetConnectW) InternetConnectW;
@@ -35,6 +37,7 @@ std::optional<WinInetApi> loadWinInet() {
     WinInetApi api{
         procAddress<decltype(&::InternetOpenW)>(module, "InternetOpenW"),
         procAddress<decltype(&::InternetReadFile)>(module, "InternetReadFile"),
+        procAddress<decltype(&::InternetQueryDataAvailable)>(module, "InternetQueryDataAvailable"),
         procAddress<decltype(&::InternetCloseHandle)>(module, "InternetCloseHandle"),
         procAddress<decltype(&::InternetCrackUrlW)>(module, "InternetCrackUrlW"),
         procAddress<decltype(&::InternetConnectW)>(module, "InternetConnectW"),
@@ -43,7 +46,7 @@ std::optional<WinInetApi> loadWinInet() {
         procAddress<decltype(&::HttpSendRequestW)>(module, "HttpSendRequestW"),
         procAddress<decltype(&::HttpQueryInfoW)>(module, "HttpQueryInfoW"),
     };
-    if (!api.InternetOpenW || !api.InternetReadFile || !api.InternetCloseHandle || !api.InternetCrackUrlW ||
+    if (!api.InternetOpenW || !api.InternetReadFile || !api.InternetQueryDataAvailable || !api.InternetCloseHandle || !api.InternetCrackUrlW ||
         !api.InternetConnectW || !api.InternetSetOptionW || !api.HttpOpenRequestW || !api.HttpSendRequestW ||
         !api.HttpQueryInfoW) {
         FreeLibrary(module);
@@ -169,17 +172,40 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
     return sent;
 }
 
+using Clock = std::chrono::steady_clock;
+
 class Win32InternetStream : public InternetStream {
 public:
     // The stream keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<void> root, SentRequest sent, std::shared_ptr<std::string> lastError)
+    Win32InternetStream(std::shared_ptr<void> root, SentRequest sent, std::shared_ptr<std::string> lastError,
+                        unsigned timeoutMs, unsigned overallMs, Clock::time_point started)
         : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)),
-          announced_(announcedLength(*winInet(), sent_.request.get())) {}
+          announced_(announcedLength(*winInet(), sent_.request.get())), timeoutMs_(timeoutMs), overallMs_(overallMs),
+          deadline_(started + std::chrono::milliseconds(overallMs)) {}
 
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
+        const WinInetApi& api = *winInet();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) {
+            *lastError_ = "the download took longer than " + std::to_string(overallMs_ / 1000) + " s";
+            return std::nullopt;
+        }
+        // Each wait for data ends by the overall limit too, not only after the idle time-out: a
+        // server that sends a byte now and then would otherwise hold the program for ever.
+        setTimeouts(api, sent_.request.get(), static_cast<unsigned>(std::min<long long>(timeoutMs_, left)));
+        // Reading no more than has arrived returns at once, so the caller hears of every byte (its
+        // progress window, its Cancel) however slowly they come.
+        DWORD available = 0;
+        if (!api.InternetQueryDataAvailable(sent_.request.get(), &available, 0, 0)) {
+            *lastError_ = Clock::now() >= deadline_
+                              ? "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"
+                              : failure("InternetQueryDataAvailable", GetLastError());
+            return std::nullopt;
+        }
+        std::size_t wanted = std::min<std::size_t>(capacity, MAXDWORD);
+        if (available > 0) wanted = std::min<std::size_t>(wanted, available);
         DWORD count = 0;
-        if (!winInet()->InternetReadFile(sent_.request.get(), buffer, wanted, &count)) {
+        if (!api.InternetReadFile(sent_.request.get(), buffer, static_cast<DWORD>(wanted), &count)) {
             *lastError_ = failure("InternetReadFile", GetLastError());
             return std::nullopt;
         }
@@ -201,33 +227,40 @@ private:
     std::shared_ptr<std::string> lastError_;
     std::optional<std::uint64_t> announced_;
     std::uint64_t received_ = 0;
+    unsigned timeoutMs_;
+    unsigned overallMs_;
+    Clock::time_point deadline_;
 };
 
 class Win32InternetSession : public InternetSession {
 public:
-    Win32InternetSession(std::shared_ptr<void> root, unsigned timeoutMs, std::shared_ptr<std::string> lastError)
-        : root_(std::move(root)), timeoutMs_(timeoutMs), lastError_(std::move(lastError)) {}
+    Win32InternetSession(std::shared_ptr<void> root, unsigned timeoutMs, unsigned overallMs,
+                         std::shared_ptr<std::string> lastError)
+        : root_(std::move(root)), timeoutMs_(timeoutMs), overallMs_(overallMs), lastError_(std::move(lastError)) {}
 
     std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
+        const Clock::time_point started = Clock::now();
         // Flags 0: the system's cache rules apply. An error page is never taken for the file.
         std::optional<SentRequest> sent =
             sendRequest(*winInet(), root_.get(), url, L"GET", nullptr, 0, timeoutMs_, *lastError_);
         if (!sent) {
             return nullptr;
         }
-        return std::make_unique<Win32InternetStream>(root_, std::move(*sent), lastError_);
+        return std::make_unique<Win32InternetStream>(root_, std::move(*sent), lastError_, timeoutMs_, overallMs_,
+                                                     started);
     }
 
 private:
     std::shared_ptr<void> root_;
     unsigned timeoutMs_;
+    unsigned overallMs_;
     std::shared_ptr<std::string> lastError_;
 };
 
 }  // namespace
 
-Win32Internet::Win32Internet(unsigned timeoutMs)
-    : timeoutMs_(timeoutMs), lastError_(std::make_shared<std::string>()) {}
+Win32Internet::Win32Internet(unsigned timeoutMs, unsigned overallMs)
+    : timeoutMs_(timeoutMs), overallMs_(overallMs), lastError_(std::make_shared<std::string>()) {}
 
 std::unique_ptr<InternetSession> Win32Internet::open(const std::string& agent) {
     const WinInetApi* api = winInet();
@@ -242,7 +275,7 @@ std::unique_ptr<InternetSession> Win32Internet::open(const std::string& agent) {
     }
     setTimeouts(*api, root, timeoutMs_);
     return std::make_unique<Win32InternetSession>(std::shared_ptr<void>(root, InternetCloser()), timeoutMs_,
-                                                  lastError_);
+                                                  overallMs_, lastError_);
 }
 
 bool Win32Internet::head(const std::string& url) {

@@ -12,9 +12,13 @@ public:
     // No longer than Windows' own defaults, so that a server that accepts and stays silent ends in
     // a failed download.
     static constexpr unsigned DefaultTimeoutMs = 30000;
+    // The longest a download may take from its request to its last byte, whatever the pace of the
+    // bytes: OpenVPN's installer at a slow line's 10 KiB/s still arrives.
+    static constexpr unsigned DefaultOverallMs = 10 * 60 * 1000;
 
-    // `timeoutMs` bounds connecting, sending and each wait for the server's answer or data.
-    explicit Win32Internet(unsigned timeoutMs = DefaultTimeoutMs);
+    // `timeoutMs` bounds connecting, sending and each wait for the server's answer or data;
+    // `overallMs` a whole download.
+    explicit Win32Internet(unsigned timeoutMs = DefaultTimeoutMs, unsigned overallMs = DefaultOverallMs);
 
     std::unique_ptr<InternetSession> open(const std::string& agent) override;
     bool head(const std::string& url) override;
@@ -22,6 +26,7 @@ public:
 
 private:
     unsigned timeoutMs_;
+    unsigned overallMs_;
     // Shared with the sessions and streams, which note their failures here.
     std::shared_ptr<std::string> lastError_;
 };

@@ -84,6 +84,8 @@ std::string Win32System::upper(const std::string& text) {
     return toUtf8(wide);
 }
 
+std::string Win32System::fromAnsi(const std::string& text) { return ansiToUtf8(text); }
+
 namespace {
 
 std::string withoutClosingBackslash(std::wstring folder) {

@@ -12,6 +12,7 @@ public:
     void sleep(unsigned milliseconds) override;
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
+    std::string fromAnsi(const std::string& text) override;
     void trace(const std::string& line) override;
     std::vector<std::string> protectedFolders() override;
 };

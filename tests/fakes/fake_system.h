@@ -27,6 +27,8 @@ public:
     void sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
     std::string lower(const std::string& text) override;
     std::string upper(const std::string& text) override;
+    // The fake keeps no code pages, as its files do not.
+    std::string fromAnsi(const std::string& text) override { return text; }
     void trace(const std::string& line) override { traces.push_back(line); }
     std::vector<std::string> protectedFolders() override { return protectedList; }
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/server_list.h"
-#include "platform/errors.h"
 #include "tests/fakes/fake_services.h"
 
 namespace {
@@ -71,30 +70,46 @@ class LoadServerArrayTest : public testing::Test {
 protected:
     fakes::FakeServices fake;
     platform::Services s = fake.services();
-    const std::string path = "C:\\Start\\servers.txt";
 };
 
-TEST_F(LoadServerArrayTest, ReadsEveryLineAsReadAndDeletesTheFile) {
-    fake.files.put(path, "London 1 = 192.0.2.10\r\n  Paris = 192.0.2.5 \r\nlast");
-    EXPECT_EQ(common::LoadServerArray(s, "C:\\Start"),
-              (std::vector<std::string>{"London 1 = 192.0.2.10", "  Paris = 192.0.2.5 ", "last"}));
-    EXPECT_FALSE(fake.files.has(path));
+TEST_F(LoadServerArrayTest, EveryLineEndIsALineEndAndEachLineStaysAsSent) {
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "London 1 = 192.0.2.10\r\n  Paris = 192.0.2.5 \r\n", {"London 1 = 192.0.2.10", "  Paris = 192.0.2.5 "}},
+        {"LF", "London 1 = 192.0.2.10\nParis = vpn-fr.example.net\n", {"London 1 = 192.0.2.10", "Paris = vpn-fr.example.net"}},
+        {"a lone CR", "London 1 = 192.0.2.10\rParis = 192.0.2.5\r", {"London 1 = 192.0.2.10", "Paris = 192.0.2.5"}},
+        {"no line end at the end", "London 1 = 192.0.2.10\r\nParis = 192.0.2.5", {"London 1 = 192.0.2.10", "Paris = 192.0.2.5"}},
+        {"empty lines between", "\r\n\r\nLondon 1 = 192.0.2.10\n\n", {"London 1 = 192.0.2.10"}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::LoadServerArray(s, c.list), c.lines);
+    }
 }
 
-TEST_F(LoadServerArrayTest, AnEmptyFileGivesNoLinesAndIsDeleted) {
-    fake.files.put(path, "");
-    EXPECT_TRUE(common::LoadServerArray(s, "C:\\Start").empty());
-    EXPECT_FALSE(fake.files.has(path));
+TEST_F(LoadServerArrayTest, ALineWhoseAddressIsNoAddressIsNoServer) {
+    const std::string list =
+        "London 1 = 192.0.2.10\r\n"
+        "Cut = 192.0.2\r\n"
+        "Paris =192.0.2.5 \r\n"
+        "Typed = 198.51.100.7 443\r\n"
+        "Web = http://vpn.example.com/\r\n"
+        "<a href=\"/status\">Status = degraded</a>\r\n"
+        "Nothing = \r\n"
+        "<html>\r\n"
+        "UK Dedicated 7 = uk7.example.net\r\n";
+    EXPECT_EQ(common::LoadServerArray(s, list),
+              (std::vector<std::string>{"London 1 = 192.0.2.10", "UK Dedicated 7 = uk7.example.net"}));
 }
 
-TEST_F(LoadServerArrayTest, AMissingFileRaises) {
-    EXPECT_THROW(common::LoadServerArray(s, "C:\\Start"), platform::IoError);
-}
-
-TEST_F(LoadServerArrayTest, AFileThatCannotBeDeletedStillGivesItsLines) {
-    fake.files.put(path, "London 1 = 192.0.2.10\r\n");
-    fake.files.refuseDelete(path);
-    EXPECT_EQ(common::LoadServerArray(s, "C:\\Start"), (std::vector<std::string>{"London 1 = 192.0.2.10"}));
+TEST_F(LoadServerArrayTest, NoListGivesNoLinesAndTouchesNoFile) {
+    EXPECT_TRUE(common::LoadServerArray(s, std::nullopt).empty());
+    EXPECT_TRUE(fake.files.log.empty());
 }
 
 }  // namespace

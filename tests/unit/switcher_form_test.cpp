@@ -333,44 +333,114 @@ TEST_F(SwitcherForm, AMirrorThatFailsLeavesNoServerToChoose) {
     }
 }
 
-TEST_F(SwitcherForm, AServerListThatCannotBeReadStopsStartUpAfterTheConfigurations) {
+// The list is read from memory: a servers.txt of the user's in the start folder is neither read,
+// nor overwritten, nor deleted.
+TEST_F(SwitcherForm, AServersTxtInTheStartFolderIsTheUsersAndStaysUntouched) {
     makeConfigs(2);
+    fake.files.put(Start + "\\servers.txt", "my own notes\r\n");
     fake.files.refuseRead(Start + "\\servers.txt");
     start();
-    ASSERT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
-    EXPECT_FALSE(application.terminated());
-    EXPECT_TRUE(form.shown());
-    EXPECT_EQ(form.ConfigNames.size(), 2u);
-    EXPECT_TRUE(form.CheckBoxArray.empty());
-    EXPECT_FALSE(onServerPage());
-    form.NextBtn.click();
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info), std::vector<std::string>{NoConfigChosen});
+    EXPECT_TRUE(fake.prompts.prompts.empty());
+    EXPECT_EQ(fake.files.bytes(Start + "\\servers.txt"), "my own notes\r\n");
+    EXPECT_TRUE(std::none_of(fake.files.log.begin(), fake.files.log.end(),
+                             [](const std::string& entry) { return entry.find("servers.txt") != std::string::npos; }));
+    EXPECT_EQ(form.ServerLines.size(), 4u);
+    EXPECT_EQ(form.CheckBoxArray.size(), 2u);
 }
 
-TEST_F(SwitcherForm, AConfigurationThatCannotBeReadKeepsTheConfigurationPage) {
-    makeConfigs(2);
+// A list beyond 1 MiB, one cut short, one cancelled in the progress window: no list, as when the
+// mirror is down.
+TEST_F(SwitcherForm, AListTooLongCutShortOrCancelledIsNoList) {
+    std::string huge;
+    while (huge.size() <= 1024 * 1024) huge += "Paris " + std::to_string(huge.size()) + " = 192.0.2.5\r\n";
+    struct Case {
+        const char* name;
+        std::string list;
+        int failingRead;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"beyond 1 MiB", huge, 0, false},
+        {"cut short", ServerListText, 1, false},
+        {"cancelled", ServerListText, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeServices local;
+        local.system.wow64 = true;
+        local.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
+        local.internet.serve(ListUrl, c.list);
+        local.internet.failRead(ListUrl, c.failingRead);
+        local.files.putLines(config("a.ovpn"), {"remote 192.0.2.5 1194"});
+        platform::Services s = local.services();
+        ui::Application app{local.prompts};
+        switcher::TForm1 f{app, s};
+        if (c.cancel) local.internet.onOpenUrl = [&](const std::string&) { f.DownloadProgress.CancelBtn.click(); };
+        app.start(f);
+        EXPECT_TRUE(f.ServerLines.empty());
+        EXPECT_TRUE(f.ServerList.items().empty());
+        ASSERT_EQ(f.serverLabels().size(), 2u);
+        EXPECT_EQ(f.serverLabels()[1]->caption(), NoServer);
+        EXPECT_TRUE(local.prompts.prompts.empty());
+        EXPECT_TRUE(local.files.log.empty());
+    }
+}
+
+// A configuration another program holds is named in a box before anything of the server page is
+// built; with it readable again, Next builds the page once, at the height of its own pairs.
+TEST_F(SwitcherForm, AConfigurationThatCannotBeReadIsNamedAndLeavesThePageAsItWas) {
+    fake.files.putLines(config("a.ovpn"), {"remote 192.0.2.10 1194", "remote 192.0.2.10 443", "remote 192.0.2.10 80"});
+    fake.files.putLines(config("b.ovpn"), {"remote 192.0.2.5 1194"});
     start();
     form.CheckBoxArray[1]->click();
     fake.files.refuseRead(config("b.ovpn"));
     form.NextBtn.click();
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
+              std::vector<std::string>{"The configuration " + config("b.ovpn") +
+                                       " cannot be read. Another program may have it open: close that program, then "
+                                       "press Next again."});
+    EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Error).empty());
     EXPECT_FALSE(onServerPage());
     EXPECT_TRUE(form.NextBtn.visible());
-    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"a", "London 1 "}));
+    EXPECT_TRUE(labelCaptions().empty());
+    EXPECT_TRUE(form.ServerList.items().empty());
+    EXPECT_EQ(form.ConfigListLabel.caption(), "Which configurations would you like this change to apply to?");
+    EXPECT_EQ(form.clientHeight(), 294);
+    EXPECT_EQ(form.ExitBtn.top(), 261);
 
-    // Once the file reads again, the page is built afresh rather than over the half-built one.
-    form.CheckBoxArray[0]->click();
+    fakes::FakeFiles& files = fake.files;
+    const std::string b = *files.bytes(config("b.ovpn"));
+    const std::string a = *files.bytes(config("a.ovpn"));
+    files = fakes::FakeFiles{};
+    files.currentFolder = Start;
+    files.put(config("a.ovpn"), a);
+    files.put(config("b.ovpn"), b);
+    form.NextBtn.click();
+    EXPECT_TRUE(onServerPage());
+    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"a", "London 1 ", "a", "London 1 ", "a", "London 1 ", "b", "Paris "}));
+    EXPECT_EQ(form.clientHeight(), 294 + 2 * 35);
+    EXPECT_EQ(form.ExitBtn.top(), 261 + 2 * 35);
+    EXPECT_EQ(form.Panel1.height(), 145 + 2 * 35);
+}
+
+// With one configuration the server page would come at once; unreadable, it is named and the
+// configuration page offers Next to try again.
+TEST_F(SwitcherForm, TheOneConfigurationUnreadableAtStartGivesTheConfigurationPage) {
+    makeConfigs(1);
+    fake.files.refuseRead(config("a.ovpn"));
+    start();
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info).size(), 1u);
+    EXPECT_FALSE(onServerPage());
+    ASSERT_EQ(form.CheckBoxArray.size(), 1u);
+    EXPECT_TRUE(form.CheckBoxArray[0]->checked());
+    EXPECT_TRUE(form.NextBtn.visible());
     fakes::FakeFiles& files = fake.files;
     files = fakes::FakeFiles{};
     files.currentFolder = Start;
-    files.putLines(config("a.ovpn"), {"client", "remote 192.0.2.10 1194"});
-    files.putLines(config("b.ovpn"), {"remote 192.0.2.5 1194", "remote 192.0.2.5 443", "remote 192.0.2.5 80"});
+    files.putLines(config("a.ovpn"), {"remote 192.0.2.10 1194"});
     form.NextBtn.click();
     EXPECT_TRUE(onServerPage());
-    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"b", "Paris ", "b", "Paris ", "b", "Paris "}));
-    EXPECT_EQ(labelTops(), (std::vector<int>{220, 235, 255, 270, 290, 305}));
-    EXPECT_EQ(form.clientHeight(), 294 + 35);
-    EXPECT_EQ(form.ExitBtn.top(), 261 + 35);
+    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"a", "London 1 "}));
 }
 
 TEST_F(SwitcherForm, AFailedWriteStopsTheRewriteAndKeepsWhatWasDone) {
@@ -392,16 +462,18 @@ TEST_F(SwitcherForm, AFailedWriteStopsTheRewriteAndKeepsWhatWasDone) {
     EXPECT_EQ(fake.files.bytes(config("c.ovpn")), "remote 192.0.2.9 1194\r\n");
 }
 
-TEST_F(SwitcherForm, AServerWithoutAnAddressChangesNothing) {
-    fake.internet.serve(ListUrl, "Broken = \r\nParis = 192.0.2.5\r\n");
+// Only an address is ever written into a remote line: a list line that yields none is no server.
+TEST_F(SwitcherForm, AListLineWithoutAnAddressIsNotOffered) {
+    fake.internet.serve(ListUrl,
+                        "Broken = \r\nParis =192.0.2.5\r\n<a href=\"/status\">Status = degraded</a>\r\nCut = 192.0.2\r\n"
+                        "Paris 2 = 192.0.2.6\r\n");
     makeConfigs(1);
     start();
-    choose("Broken ");
+    EXPECT_EQ(form.ServerList.items(), std::vector<std::string>{"Paris 2 "});
+    choose("Paris 2 ");
     form.ApplyBtn.click();
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
-              std::vector<std::string>{"The server list gives no address for this server. Please choose another server."});
-    EXPECT_FALSE(form.closed());
-    EXPECT_FALSE(wroteAnything());
+    EXPECT_TRUE(form.closed());
+    EXPECT_EQ(fake.files.bytes(config("a.ovpn")), "client\r\nremote 192.0.2.6 1194\r\n");
 }
 
 TEST_F(SwitcherForm, ExitAndThePicturesWriteNothing) {

@@ -195,6 +195,35 @@ TEST_F(InternetTest, ASilentServerEndsInAFailureAfterTheTimeOut) {
     EXPECT_EQ(server_.requests().size(), 2u) << "both requests were sent and left unanswered";
 }
 
+// A body that keeps trickling in: every read hands over what has come instead of waiting to fill
+// the buffer, and the whole download ends as a failure at the overall limit, long before the last
+// byte and although no wait for a byte ever reached the idle time-out (shortened here; the
+// programs use 30 s and 10 minutes).
+TEST_F(InternetTest, ATricklingBodyArrivesReadByReadAndEndsAtTheOverallLimit) {
+    constexpr unsigned IdleMs = 2000;
+    constexpr unsigned OverallMs = 1500;
+    platform::win32::Win32Internet internet(IdleMs, OverallMs);
+    server_.serveSlowly("/serverlist/zelvoservers.txt", std::string(100, 'x'), 1, 100);
+    const auto session = internet.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const auto stream = session->openUrl(server_.url("/serverlist/zelvoservers.txt"));
+    ASSERT_NE(stream, nullptr);
+    char buffer[1024];
+    const auto first = stream->read(buffer, sizeof buffer);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GE(*first, 1u);
+    EXPECT_LT(*first, 10u) << "the read waited for more than had come";
+    std::optional<std::size_t> count = first;
+    std::size_t received = *first;
+    while ((count = stream->read(buffer, sizeof buffer)) && *count > 0) received += *count;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(count.has_value()) << "the whole body arrived after " << received << " bytes";
+    EXPECT_LT(received, 100u);
+    EXPECT_LT(elapsed, std::chrono::milliseconds(OverallMs + 1000));
+    EXPECT_EQ(internet.lastError(), "the download took longer than 1 s");
+}
+
 TEST_F(InternetTest, HeadOfBareHostAsksForTheRoot) {
     server_.serve("/", "home");
     EXPECT_TRUE(internet_.head("http://127.0.0.1:" + std::to_string(server_.port())));
