@@ -49,7 +49,9 @@ ctest --preset win64 -j 1 || status=1
 echo "== win32 tests"
 ctest --preset win32 || status=1
 echo "== win32-test tests (the 32-bit programs under Wine's 32-bit loader)"
-ctest --preset win32-test -j 1 || status=1
+# Its test programs share their names with win64's: their reports go to a folder of their own.
+mkdir -p "$results/win32-test"
+GTEST_OUTPUT="xml:$results/win32-test/" ctest --preset win32-test -j 1 || status=1
 
 bash scripts/count-results.sh "$results" || status=1
 exit $status
