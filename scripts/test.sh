@@ -33,7 +33,6 @@ bash scripts/wine-desktop.sh on
 # The 32-bit programs' prefix, of the 32-bit Wine root's Wine (scripts/wine32-run).
 export ZELVO_WIN32_PREFIX="$work/prefix32"
 bash scripts/win32-root.sh prefix "$ZELVO_WIN32_PREFIX"
-bash scripts/win32-root.sh start "$ZELVO_WIN32_PREFIX"
 
 # Every GoogleTest program leaves its results here, for the count at the end.
 results="$work/results"
@@ -49,7 +48,11 @@ ctest --preset win64 -j 1 || status=1
 echo "== win32 tests"
 ctest --preset win32 || status=1
 echo "== win32-test tests (the 32-bit programs under Wine's 32-bit loader)"
-ctest --preset win32-test -j 1 || status=1
+# One Wine session for all its programs, started now: it ends two minutes after its last one.
+bash scripts/win32-root.sh start "$ZELVO_WIN32_PREFIX"
+# Its test programs share their names with win64's: their reports go to a folder of their own.
+mkdir -p "$results/win32-test"
+GTEST_OUTPUT="xml:$results/win32-test/" ctest --preset win32-test -j 1 || status=1
 
 bash scripts/count-results.sh "$results" || status=1
 exit $status
