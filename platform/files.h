@@ -45,9 +45,6 @@ public:
     // The file's lines: a line ends at CR LF, LF or the end of the file (a last line without a
     // line end is a line). Throws IoError when the file cannot be opened or read.
     virtual std::vector<std::string> readLines(const std::string& path) = 0;
-    // The same for the output a console program wrote into a file: in the OEM code page, which
-    // differs from the ANSI one in every letter beyond ASCII.
-    virtual std::vector<std::string> readOemLines(const std::string& path) = 0;
     // Writes the lines, each ending with CR LF. An existing file is replaced atomically through a
     // temporary file in the same folder: on failure the old content stays whole. Throws IoError.
     virtual void writeLines(const std::string& path, const std::vector<std::string>& lines) = 0;

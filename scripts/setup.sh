@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ googletest
+  cmake ninja-build ccache g++ googletest
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   debootstrap wine64 fonts-wine xvfb xauth x11-utils x11-apps imagemagick python3 python3-pil fonts-dejavu-core curl
 )

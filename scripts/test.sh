@@ -7,6 +7,9 @@ top=$PWD
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# A rebuild on the same machine takes what an earlier build of the same sources compiled, wherever
+# the clone lies (paths are taken relative to it).
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 # win32-test after win64: the 64-bit end-to-end test program drives its programs.
 for preset in native win64 win32 win32-test; do
   cmake --preset "$preset" >/dev/null

@@ -185,10 +185,6 @@ std::vector<std::string> Win32Files::readLines(const std::string& path) {
     return splitLines(readAll(toWide(path)), ansiToUtf8);
 }
 
-std::vector<std::string> Win32Files::readOemLines(const std::string& path) {
-    return splitLines(readAll(toWide(path)), oemToUtf8);
-}
-
 void Win32Files::writeLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const auto& line : lines) {

@@ -9,7 +9,6 @@ public:
     std::int64_t sizeOf(const std::string& path) override;
     std::vector<std::string> list(const std::string& pattern) override;
     std::vector<std::string> readLines(const std::string& path) override;
-    std::vector<std::string> readOemLines(const std::string& path) override;
     void writeLines(const std::string& path, const std::vector<std::string>& lines) override;
     std::unique_ptr<RawFile> createRaw(const std::string& path) override;
     bool copy(const std::string& from, const std::string& to) override;

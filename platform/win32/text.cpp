@@ -52,10 +52,6 @@ std::string ansiToUtf8(std::string_view ansi) {
     return encode(CP_UTF8, decode(CP_ACP, ansi));
 }
 
-std::string oemToUtf8(std::string_view oem) {
-    return encode(CP_UTF8, decode(CP_OEMCP, oem));
-}
-
 std::string utf8ToAnsi(std::string_view utf8) {
     return encode(CP_ACP, decode(CP_UTF8, utf8));
 }

@@ -12,8 +12,6 @@ std::string toUtf8(std::wstring_view text);
 // Characters the ANSI code page cannot hold become its default character, as in any ANSI program.
 std::string ansiToUtf8(std::string_view ansi);
 std::string utf8ToAnsi(std::string_view utf8);
-// What console programs (ipconfig) write into a redirected output: the OEM code page.
-std::string oemToUtf8(std::string_view oem);
 
 // True when utf8ToAnsi keeps every character: no best-fit look-alike, no default character.
 bool isExactAnsi(std::string_view utf8);

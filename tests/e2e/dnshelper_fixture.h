@@ -58,7 +58,8 @@ protected:
     static std::filesystem::path saved(const std::string& name) { return systemFolder() / (name + ".zelvo-saved"); }
 
     static void SetUpTestSuite() {
-        const std::filesystem::path built = programFolder().parent_path() / "standins";
+        // The stand-ins of the tool's own build: a 32-bit tool loads only a 32-bit library.
+        const std::filesystem::path built = programPath("dnshelper.exe").parent_path().parent_path() / "tests" / "standins";
         for (const char* name : StandIns) {
             const std::filesystem::path target = systemFolder() / name;
             // A copy kept by an earlier run that did not finish is the system's own.

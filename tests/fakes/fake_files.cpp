@@ -324,7 +324,6 @@ std::vector<std::string> FakeFiles::list(const std::string& pattern) {
 
 std::vector<std::string> FakeFiles::readLines(const std::string& path) { return SplitLines(readBytes(path)); }
 
-std::vector<std::string> FakeFiles::readOemLines(const std::string& path) { return readLines(path); }
 
 void FakeFiles::writeLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;

@@ -54,7 +54,6 @@ public:
     std::vector<std::string> list(const std::string& pattern) override;
     std::vector<std::string> readLines(const std::string& path) override;
     // The fake keeps no code pages: console output reads back as it was put.
-    std::vector<std::string> readOemLines(const std::string& path) override;
     void writeLines(const std::string& path, const std::vector<std::string>& lines) override;
     std::unique_ptr<platform::RawFile> createRaw(const std::string& path) override;
     bool copy(const std::string& from, const std::string& to) override;

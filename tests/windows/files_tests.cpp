@@ -66,16 +66,6 @@ TEST_F(FilesTest, TextIsAnsiOnDiskAndUtf8Inside) {
     EXPECT_EQ(files_.readLines(folder_.file("user.txt")), lines);
 }
 
-TEST_F(FilesTest, ConsoleOutputIsReadInTheOemCodePage) {
-    if (GetOEMCP() != 437 && GetOEMCP() != 850) {
-        GTEST_SKIP() << "the bytes are those of code pages 437 and 850; this system's OEM code page is " << GetOEMCP();
-    }
-    // "Ethernet adapter Réseau über:" as ipconfig writes it; read as ANSI it would be garbled.
-    writeBytes(folder_.file("ipconfig.txt"), "Ethernet adapter R\x82" "seau \x81" "ber:\r\n\r\nend");
-    EXPECT_EQ(files_.readOemLines(folder_.file("ipconfig.txt")),
-              (Lines{"Ethernet adapter R\xC3\xA9seau \xC3\xBC" "ber:", "", "end"}));
-}
-
 TEST_F(FilesTest, WriteLinesEndsEveryLineWithCrLf) {
     files_.writeLines(folder_.file("zelvo-password.txt"), {"user", "", "pass"});
     EXPECT_EQ(readBytes(folder_.file("zelvo-password.txt")), "user\r\n\r\npass\r\n");
