@@ -36,25 +36,15 @@ void TForm1::ApplyBtnClick() {
         services_.prompts.info(conflict);
         return;
     }
-    // Every chosen configuration is read and ruled before anything is written: a choice that cannot
-    // go into one of them leaves every file as it was.
-    struct Rewrite {
-        std::string path;
-        common::ConfigText text;
-        std::vector<std::string> lines;
-    };
-    std::vector<Rewrite> rewrites;
-    for (std::size_t i = 0; i < ConfigNames.size() && i < ConfigChosen.size(); ++i) {
-        if (ConfigChosen[i] != 1) continue;
-        std::optional<common::ConfigText> text = readConfig(ConfigNames[i]);
-        if (!text) return;
-        TweakFindings findings;
-        std::vector<std::string> lines = common::RuledLines(text->lines, TweakRule(choice, &findings));
-        if (const std::string missing = MissingLinesMessage(ConfigNames[i], findings); !missing.empty()) {
-            services_.prompts.info(missing);
-            return;
-        }
-        rewrites.push_back({common::ConfigPath(ConfigDir, ConfigNames[i]), std::move(*text), std::move(lines)});
+    // The chosen configuration is read and ruled before anything is written: a choice that cannot
+    // go into it leaves every file as it was.
+    const std::optional<common::ConfigText> text = readConfig(ChosenConfig);
+    if (!text) return;
+    TweakFindings findings;
+    const std::vector<std::string> lines = common::RuledLines(text->lines, TweakRule(choice, &findings));
+    if (const std::string missing = MissingLinesMessage(ChosenConfig, findings); !missing.empty()) {
+        services_.prompts.info(missing);
+        return;
     }
 
     // The ShadowConfig first: when it cannot be written the configuration stays as it was. Both
@@ -65,8 +55,7 @@ void TForm1::ApplyBtnClick() {
     } else if (services_.files.exists(shadow)) {
         services_.files.remove(shadow);
     }
-    for (const Rewrite& rewrite : rewrites)
-        common::WriteChangedConfig(services_.files, rewrite.path, rewrite.text, rewrite.lines);
+    common::WriteChangedConfig(services_.files, common::ConfigPath(ConfigDir, ChosenConfig), *text, lines);
     close();
 }
 

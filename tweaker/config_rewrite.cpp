@@ -60,13 +60,23 @@ common::LineRule TweakRule(const TweakChoice& choice, TweakFindings* findings) {
 }
 
 std::string MissingLinesMessage(const std::string& fileName, const TweakFindings& findings) {
-    std::vector<std::string> missing;
-    if (!findings.proto) missing.emplace_back("no proto line (for the protocol)");
-    if (!findings.remote) missing.emplace_back("no remote line (for the port)");
-    if (!findings.verb) missing.emplace_back("no verb line (the DNS and MTU settings follow it)");
-    if (missing.empty()) return {};
-    std::string list = missing.front();
-    for (std::size_t i = 1; i < missing.size(); ++i) list += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    const struct {
+        bool missing;
+        const char* text;
+    } lines[] = {{!findings.proto, "no proto line (for the protocol)"},
+                 {!findings.remote, "no remote line (for the port)"},
+                 {!findings.verb, "no verb line (the DNS and MTU settings follow it)"}};
+    int count = 0;
+    for (const auto& line : lines) count += line.missing ? 1 : 0;
+    if (count == 0) return {};
+    std::string list;
+    int listed = 0;
+    for (const auto& line : lines) {
+        if (!line.missing) continue;
+        if (listed > 0) list += ++listed == count ? " and " : ", ";
+        else ++listed;
+        list += line.text;
+    }
     return "The settings were not applied: the configuration " + fileName + " has " + list +
            ". Nothing was changed. Please add the missing line, or choose another configuration.";
 }
