@@ -29,23 +29,7 @@ bool HasDigest(const std::string& fileName, std::span<const settings::Digest> di
 
 bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
                  std::span<const settings::Digest> digests) {
-    const settings::Digest* digest = FindDigest(fileName, digests);
-    if (digest == nullptr) {
-        return Refuse(s, path, "no digest for the name \"" + fileName + "\"");
-    }
-    if (!s.files.exists(path)) {
-        return Refuse(s, path, "the file is missing");
-    }
-    std::string actual;
-    try {
-        actual = s.files.sha256(path);
-    } catch (const platform::IoError& error) {
-        return Refuse(s, path, error.what());
-    }
-    if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) {
-        return Refuse(s, path, "its SHA-256 is " + actual);
-    }
-    return true;
+    return HoldAuthentic(s, path, fileName, digests) != nullptr;
 }
 
 std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
@@ -60,13 +44,10 @@ std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, cons
         Refuse(s, path, "the file is missing");
         return nullptr;
     }
-    std::unique_ptr<platform::CheckedFile> held = s.files.hold(path);
-    if (!held) {
-        Refuse(s, path, "another program has it open");
-        return nullptr;
-    }
+    std::unique_ptr<platform::CheckedFile> held;
     std::string actual;
     try {
+        held = s.files.hold(path);
         actual = held->sha256();
     } catch (const platform::IoError& error) {
         Refuse(s, path, error.what());
