@@ -19,16 +19,29 @@ bool NocturoFilesPresent(platform::Services& s, const std::string& StartFolder) 
     return true;
 }
 
-bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
-                         std::span<const settings::Digest> digests) {
+namespace {
+
+using Sources = std::array<std::unique_ptr<platform::CheckedFile>, NocturoFileNames.size()>;
+
+// Holds the nine sources of the PC's width, each checked through its hold; false at the first
+// that fails.
+bool HoldSources(platform::Services& s, const std::string& StartFolder, std::span<const settings::Digest> digests,
+                 Sources& sources) {
     std::string prefix(NocturoPrefix(s.system.isWow64()));
-    for (std::string_view name : NocturoFileNames) {
-        std::string sourceName = prefix + std::string(name);
-        if (!IsAuthentic(s, StartFolder + "\\" + sourceName, sourceName, digests)) {
-            return false;
-        }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        std::string sourceName = prefix + std::string(NocturoFileNames[i]);
+        sources[i] = HoldAuthentic(s, StartFolder + "\\" + sourceName, sourceName, digests);
+        if (!sources[i]) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
+                         std::span<const settings::Digest> digests) {
+    Sources sources;
+    return HoldSources(s, StartFolder, digests, sources);
 }
 
 namespace {
@@ -45,13 +58,8 @@ std::string TargetOf(const std::string& BinDir, std::size_t i) {
 NocturoActivation PutNocturoInPlace(platform::Services& s, const std::string& StartFolder, const std::string& BinDir,
                                     std::span<const settings::Digest> digests) {
     constexpr std::size_t Count = NocturoFileNames.size();
-    std::string prefix(NocturoPrefix(s.system.isWow64()));
-    std::array<std::unique_ptr<platform::CheckedFile>, Count> sources;
-    for (std::size_t i = 0; i < Count; ++i) {
-        std::string sourceName = prefix + std::string(NocturoFileNames[i]);
-        sources[i] = HoldAuthentic(s, StartFolder + "\\" + sourceName, sourceName, digests);
-        if (!sources[i]) return NocturoActivation::NotGenuine;
-    }
+    Sources sources;
+    if (!HoldSources(s, StartFolder, digests, sources)) return NocturoActivation::NotGenuine;
     std::array<bool, Count> movedAside{};
     std::size_t done = 0;
     for (; done < Count; ++done) {
