@@ -9,11 +9,6 @@ namespace common {
 
 namespace {
 
-bool Refuse(platform::Services& s, const std::string& path, const std::string& reason) {
-    s.system.trace("Digest check failed: " + path + ": " + reason);
-    return false;
-}
-
 const settings::Digest* FindDigest(const std::string& fileName, std::span<const settings::Digest> digests) {
     const auto digest = std::find_if(digests.begin(), digests.end(), [&fileName](const settings::Digest& d) {
         return !fileName.empty() && !d.sha256.empty() && EqualsIgnoringAsciiCase(d.fileName, fileName);
@@ -29,54 +24,31 @@ bool HasDigest(const std::string& fileName, std::span<const settings::Digest> di
 
 bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
                  std::span<const settings::Digest> digests) {
-    const settings::Digest* digest = FindDigest(fileName, digests);
-    if (digest == nullptr) {
-        return Refuse(s, path, "no digest for the name \"" + fileName + "\"");
-    }
-    if (!s.files.exists(path)) {
-        return Refuse(s, path, "the file is missing");
-    }
-    std::string actual;
-    try {
-        actual = s.files.sha256(path);
-    } catch (const platform::IoError& error) {
-        return Refuse(s, path, error.what());
-    }
-    if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) {
-        return Refuse(s, path, "its SHA-256 is " + actual);
-    }
-    return true;
+    return HoldAuthentic(s, path, fileName, digests) != nullptr;
 }
 
 std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
                                                      const std::string& fileName,
                                                      std::span<const settings::Digest> digests) {
     const settings::Digest* digest = FindDigest(fileName, digests);
+    std::unique_ptr<platform::CheckedFile> held;
+    std::string reason;
     if (digest == nullptr) {
-        Refuse(s, path, "no digest for the name \"" + fileName + "\"");
-        return nullptr;
+        reason = "no digest for the name \"" + fileName + "\"";
+    } else if (!s.files.exists(path)) {
+        reason = "the file is missing";
+    } else {
+        try {
+            held = s.files.hold(path);
+            const std::string actual = held->sha256();
+            if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) reason = "its SHA-256 is " + actual;
+        } catch (const platform::IoError& error) {
+            reason = error.what();
+        }
     }
-    if (!s.files.exists(path)) {
-        Refuse(s, path, "the file is missing");
-        return nullptr;
-    }
-    std::unique_ptr<platform::CheckedFile> held = s.files.hold(path);
-    if (!held) {
-        Refuse(s, path, "another program has it open");
-        return nullptr;
-    }
-    std::string actual;
-    try {
-        actual = held->sha256();
-    } catch (const platform::IoError& error) {
-        Refuse(s, path, error.what());
-        return nullptr;
-    }
-    if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) {
-        Refuse(s, path, "its SHA-256 is " + actual);
-        return nullptr;
-    }
-    return held;
+    if (reason.empty()) return held;
+    s.system.trace("Digest check failed: " + path + ": " + reason);
+    return nullptr;
 }
 
 }  // namespace common

@@ -21,7 +21,8 @@ bool IsAuthentic(platform::Services& s, const std::string& path, const std::stri
 
 // The same check made through the file held (platform::Files::hold), so that no other program can
 // change it between the check and its use: the held file when it passes, nullptr (with the trace
-// line) otherwise, also when another program has it open for writing. Copy or start what passed
+// line) otherwise, also when another program has it open for writing. IsAuthentic is this check,
+// released at once. Copy or start what passed
 // from the result, while it is held.
 std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
                                                      const std::string& fileName,

@@ -45,7 +45,7 @@ enum class NocturoActivation {
 // old file is first moved aside beside itself, then the new one copied in; when any file cannot
 // be moved aside or copied, the new files go and the old ones come back, so OpenVPN never runs
 // on a mix. The old files go once all nine are in place (one a running program still has open
-// stays until a later activation clears it). Anything but Activated leaves no marker: the caller
+// stays, as name + ".pre-nocturo", until a later activation clears it). Anything but Activated leaves no marker: the caller
 // tells the user, does not write the Nocturo line into a configuration, and keeps whatever
 // depends on the marker off. Throws platform::IoError when the marker cannot be written.
 [[nodiscard]] NocturoActivation PutNocturoInPlace(platform::Services& s, const std::string& StartFolder,

@@ -63,8 +63,8 @@ public:
     virtual bool isAnsiText(const std::string& text) = 0;
 
     // Checked use of a file that other programs could change: opens the file for reading, sharing
-    // it with readers only. nullptr when it is missing, is a folder, or another program has it
-    // open for writing or deleting.
+    // it with readers only. Throws IoError when it is missing, is a folder, or another program has
+    // it open for writing or deleting.
     virtual std::unique_ptr<CheckedFile> hold(const std::string& path) = 0;
 
     // Configurations, byte for byte: a tool that changes some lines of one must give the others

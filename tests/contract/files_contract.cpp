@@ -167,7 +167,7 @@ TEST(FilesContract, AHeldFileKeepsItsBytesUntilItIsReleased) {
     world->put(world->path("taken.exe"), "taken");
     world->put(world->path("running.exe"), "running");
     world->holdOpen(world->path("running.exe"));
-    EXPECT_NE(files.hold(world->path("running.exe")), nullptr) << "shared with a running program";
+    EXPECT_NO_THROW(files.hold(world->path("running.exe"))) << "shared with a running program";
 
     auto held = files.hold(checked);
     ASSERT_NE(held, nullptr);
@@ -195,8 +195,8 @@ TEST(FilesContract, AHeldFileKeepsItsBytesUntilItIsReleased) {
 TEST(FilesContract, OnlyAnExistingFileCanBeHeld) {
     const auto world = MakeFilesWorld();
     world->makeFolder(world->path("config"));
-    EXPECT_EQ(world->files().hold(world->path("missing.exe")), nullptr);
-    EXPECT_EQ(world->files().hold(world->path("config")), nullptr);
+    EXPECT_THROW(world->files().hold(world->path("missing.exe")), IoError);
+    EXPECT_THROW(world->files().hold(world->path("config")), IoError);
 }
 
 TEST(FilesContract, CopyRefusesToOverwrite) {

@@ -455,8 +455,11 @@ std::string FakeFiles::sha256(const std::string& path) {
 bool FakeFiles::isAnsiText(const std::string& text) { return ThroughWindows1252(text) == text; }
 
 std::unique_ptr<platform::CheckedFile> FakeFiles::hold(const std::string& path) {
-    if (!has(path) || refused(refusedReads_, path)) {
-        return nullptr;
+    if (!has(path)) {
+        Fail(path, find(path) ? AccessDenied : FileNotFound);
+    }
+    if (refused(refusedReads_, path)) {
+        Fail(path, SharingViolation);
     }
     return std::make_unique<Held>(*this, absolute(path));
 }

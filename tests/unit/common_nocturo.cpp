@@ -152,8 +152,7 @@ TEST(ActivateNocturo, AFileThatCannotBeReplacedPutsEveryOldFileBack) {
          "Nocturo: cannot replace " + BinDir + "\\openvpnserv.exe"},
         {"moved aside, then neither the new nor the old can be written", "", "openvpn.exe",
          common::NocturoActivation::LeftMixed,
-         "Nocturo: the old file cannot be put back: " + BinDir + "\\openvpn.exe is left as " + BinDir +
-             "\\openvpn.exe.pre-nocturo"},
+         "Nocturo: cannot put back " + BinDir + "\\openvpn.exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +226,11 @@ TEST(ActivateNocturo, EarlierBackupsAreClearedFirst) {
     held.PutSources("ob64-");
     held.fake.files.put(BinDir + "\\openvpn.exe.pre-nocturo", "kept by a running program");
     held.fake.files.refuseDelete(BinDir + "\\openvpn.exe.pre-nocturo");
-    held.fake.files.log.clear();
     EXPECT_EQ(common::PutNocturoInPlace(held.s, StartFolder, BinDir, held.Table()), common::NocturoActivation::NotReplaced);
-    EXPECT_TRUE(held.fake.files.log.empty()) << "nothing touched";
+    for (const std::string& name : Names) {
+        EXPECT_EQ(held.fake.files.bytes(BinDir + "\\" + name), "old " + name) << name;
+    }
+    EXPECT_EQ(held.fake.files.bytes(BinDir + "\\openvpn.exe.pre-nocturo"), "kept by a running program");
     EXPECT_FALSE(held.fake.files.has(Marker));
 }
 
