@@ -112,7 +112,7 @@ for line in open(os.path.join(bench, "starts.txt")):
     name, med, lo, hi, count = line.split()
     starts[name], windows[name] = (float(med), float(lo), float(hi)), int(count)
 # Waits the tools make by design before their windows show: the ratio is taken without them.
-mandated = {"launcher.exe": 600, "switcher.exe": 600, "dnshelper.exe": 800}
+mandated = {"launcher.exe": 600, "switcher.exe": 600}
 for name, (med, lo, hi) in sorted(starts.items()):
     if name.startswith("bare_window.exe"):
         continue
