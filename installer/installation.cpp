@@ -1,5 +1,6 @@
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/nocturo.h"
 #include "common/openvpn.h"
 #include "common/server_list.h"
+#include "common/template_safety.h"
 #include "common/text.h"
 #include "installer/form.h"
 #include "platform/errors.h"
@@ -60,6 +62,9 @@ std::string lastName(const std::string& folder) {
     const auto at = folder.find_last_of('\\');
     return at == std::string::npos ? folder : folder.substr(at + 1);
 }
+
+// Windows' ERROR_INVALID_DATA.
+constexpr unsigned long InvalidData = 13;
 
 bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
 
@@ -309,6 +314,14 @@ void TForm1::writeConfigurationFiles() {
 void TForm1::buildConfiguration() {
     const std::string templatePath = common::ConfigPath(ConfigDir, "sample.ovpn");
     std::vector<std::string> lines = services_.files.readLines(templatePath);
+    // These are the lines the configuration is made of, in a folder only administrators can
+    // change: whatever replaced the template in the start folder since its check is caught here.
+    if (const std::optional<std::string> directive = common::CodeDirective(lines)) {
+        services_.files.remove(templatePath);
+        throw platform::IoError("the configuration template holds \"" + *directive +
+                                    "\", which OpenVPN's service would act on with system rights, so it was not used.",
+                                InvalidData);
+    }
     for (std::string& line : lines) {
         if (common::IsRemoteLine(line)) line = "remote " + ServerAddr + " 1194";
     }

@@ -551,6 +551,25 @@ TEST_F(Installation, AConfigurationThatCannotBeWrittenKeepsTheTemplate) {
     EXPECT_EQ(form->FinishBtn.caption(), "Close");
 }
 
+// The template is checked again in the configuration folder, on the very lines the configuration
+// is made of: one swapped in the start folder after the details page's check never becomes it.
+TEST_F(Installation, ATemplateSwappedAfterItsCheckNeverBecomesTheConfiguration) {
+    fake.shell.onRun = [this](const FakeShell::Run& run) {
+        if (run.program == local(installer)) {
+            installNewOpenVpn();
+            fake.files.put(local("sample.ovpn"), "client\r\nremote 192.0.2.1 1194\r\nup C:\\planted.exe\r\n");
+        }
+        return FakeShell::Outcome::Ends;
+    };
+    install();
+    ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
+    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: the configuration template holds \"up\"", 0), 0u)
+        << fake.prompts.texts(Info)[0];
+    EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
+    EXPECT_FALSE(fake.files.has(config("sample.ovpn")));
+    EXPECT_EQ(form->FinishBtn.caption(), "Close");
+}
+
 // What runs is what was checked: from its check until it has started, OpenVPN's installer is held,
 // and another program's attempt to swap it is refused.
 TEST_F(Installation, OpenVpnsInstallerIsHeldFromItsCheckUntilItRuns) {
