@@ -1,9 +1,6 @@
 #pragma once
 #include "platform/services.h"
-#include "platform/win32/adapters.h"
 #include "platform/win32/files.h"
-#include "platform/win32/internet.h"
-#include "platform/win32/processes.h"
 #include "platform/win32/prompts.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/shell.h"
@@ -11,23 +8,24 @@
 
 namespace platform::win32 {
 
-// The real services of a running program, built once in main.cpp and handed to its form.
+// The real services every program uses, built once by its main block and handed to its form. The
+// internet, the adapters and the processes are the program's own choice (ui::win32::runProgram): a
+// program that never fetches, lists adapters or ends programs does not carry their code.
 struct Win32Services {
     Win32Registry registry;
-    Win32Internet internet;
     Win32Files files;
     Win32Shell shell;
-    Win32Processes processes;
     Win32System system;
     Win32Prompts prompts;
-    Win32Adapters adapters;
 
     Win32Services() = default;
     // The handed-out references point into this object.
     Win32Services(const Win32Services&) = delete;
     Win32Services& operator=(const Win32Services&) = delete;
 
-    platform::Services services() { return {registry, internet, files, shell, processes, system, prompts, adapters}; }
+    platform::Services services(Internet& internet, Adapters& adapters, Processes& processes) {
+        return {registry, internet, files, shell, processes, system, prompts, adapters};
+    }
 };
 
 }  // namespace platform::win32

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/download.h"
+#include "platform/absent.h"
+#include "platform/win32/internet.h"
 #include "platform/win32/services.h"
 #include "platform/win32/text.h"
 
@@ -67,7 +69,10 @@ int wmain(int argc, wchar_t** argv) {
     const int runs = _wtoi(argv[2]);
     const std::wstring folder = argv[3];
     platform::win32::Win32Services win32;
-    platform::Services services = win32.services();
+    platform::win32::Win32Internet internet;
+    platform::NoAdapters adapters;
+    platform::NoProcesses processes;
+    platform::Services services = win32.services(internet, adapters, processes);
     std::vector<double> suite, bare;
     for (int run = 0; run < runs; ++run) {
         const std::wstring suiteFile = folder + L"\\suite.bin";

@@ -1,5 +1,6 @@
 #include "ui/win32/program.h"
 
+#include "platform/absent.h"
 #include "platform/win32/services.h"
 #include "platform/win32/system_dll.h"
 #include "ui/win32/toolkit.h"
@@ -20,11 +21,16 @@ void restrictDllSearch() {
 
 }  // namespace
 
-int runProgram(HINSTANCE instance, const char* title, const FormFactory& makeForm) {
+int runProgram(HINSTANCE instance, const char* title, const FormFactory& makeForm, const OptionalServices& optional) {
     restrictDllSearch();
     Win32Toolkit toolkit(instance);
     platform::win32::Win32Services win32;
-    platform::Services services = win32.services();
+    platform::NoInternet noInternet;
+    platform::NoAdapters noAdapters;
+    platform::NoProcesses noProcesses;
+    platform::Services services = win32.services(optional.internet ? *optional.internet : noInternet,
+                                                 optional.adapters ? *optional.adapters : noAdapters,
+                                                 optional.processes ? *optional.processes : noProcesses);
     Application application(services.prompts, &toolkit);
     application.setMainFormOnTaskBar(true);
     application.setTitle(title);
