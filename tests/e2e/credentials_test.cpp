@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "harness.h"
 
 namespace e2e {
@@ -116,7 +120,15 @@ TEST_F(Credentials, WindowShowsTheDesignedLayout) {
     }
     EXPECT_NE(findControl(window, "Image1"), nullptr);
     EXPECT_EQ(SendMessageW(findControl(window, "PasswordText"), EM_GETPASSWORDCHAR, 0, 0), '*');
-    EXPECT_EQ(tabOrder(window), (std::vector<std::string>{"PasswordText", "ApplyBtn", "UsernameText", "CancelBtn"}));
+    // The names are global atoms, whose letter case is that of the first program of the Windows
+    // session to register them: the installer's "UserNameText" and this tool's "UsernameText" are
+    // one atom.
+    const auto folded = [](std::vector<std::string> names) {
+        for (std::string& name : names)
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return names;
+    };
+    EXPECT_EQ(folded(tabOrder(window)), folded({"PasswordText", "ApplyBtn", "UsernameText", "CancelBtn"}));
     if (const char* shots = std::getenv("ZELVO_SCREENSHOTS"))
         saveScreenshot(window, std::filesystem::path(shots) / "credentials.png");
 }
