@@ -8,9 +8,10 @@
 namespace e2e::tweaking {
 namespace {
 
-// Comment lines of random bytes: anything but NUL and the line ends.
-std::vector<std::string> RandomComments(unsigned seed, int count) {
-    std::mt19937 random(seed);
+// Comment lines of random bytes, the same for the same sequence number: anything but NUL and the
+// line ends.
+std::vector<std::string> RandomComments(unsigned sequence, int count) {
+    std::mt19937 random(sequence);
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         std::string line = "# ";
@@ -26,15 +27,15 @@ std::vector<std::string> RandomComments(unsigned seed, int count) {
 
 TEST_F(TweakerConfigs, KeptLinesComeBackByteForByteInADoubleByteCodePage) {
     if (GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page; this one is " << GetACP();
-    for (unsigned seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
+    for (unsigned sequence : {1u, 2u, 3u}) {
+        SCOPED_TRACE(sequence);
         std::vector<std::string> kept = {
             "# \x93\xFA\x96\x7B",                  // Shift-JIS
             "# \xE6\x97\xA5\xE6\x9C\xAC caf\xC3\xA9",  // UTF-8
             "# a lead byte alone at the end \x81",
             "# a lead byte before a blank \x82 x",
         };
-        for (std::string& line : RandomComments(seed, 60)) kept.push_back(std::move(line));
+        for (std::string& line : RandomComments(sequence, 60)) kept.push_back(std::move(line));
         std::string before = "proto udp\r\nremote 10.1.2.3 1194\r\n";
         std::string after = "proto tcp\r\nremote 10.1.2.3 443\r\n";
         for (const std::string& line : kept) {
