@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace common {
+
+// The path of a name in a folder, with one separator between them whether or not the folder ends
+// in one (a drive root such as "C:\" does). A name in no folder stays as it is.
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // True when a name that arrived from outside can safely become a file in a known folder: not
 // empty, not "." or "..", no folder separator or drive colon, none of the characters Windows

@@ -93,3 +93,18 @@ TEST(FitsInFolder, CountsTheWholePathAndTheRewritesTemporaryName) {
 }
 
 }  // namespace
+
+TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
+    struct Case {
+        std::string folder, name, path;
+    };
+    const Case cases[] = {
+        {"C:\\Tools", "a.txt", "C:\\Tools\\a.txt"},
+        {"C:\\", "a.txt", "C:\\a.txt"},
+        {"C:\\Tools\\", "a.txt", "C:\\Tools\\a.txt"},
+        {"C:/Tools/", "a.txt", "C:/Tools/a.txt"},
+        {"", "a.txt", "a.txt"},
+        {"C:\\Tools", "bin\\openvpn.exe", "C:\\Tools\\bin\\openvpn.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::JoinPath(c.folder, c.name), c.path) << c.folder << " + " << c.name;
+}
