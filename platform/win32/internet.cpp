@@ -1,5 +1,6 @@
 #include "platform/win32/internet.h"
 
+#include "platform/win32/off_thread.h"
 #include "platform/win32/system_dll.h"
 #include "platform/win32/text.h"
 
@@ -174,62 +175,100 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
 
 using Clock = std::chrono::steady_clock;
 
+// What one wait for the server brings back from the thread that waits. It is shared with that
+// thread, which may run on after the caller has given up the wait.
+struct ReadJob {
+    std::shared_ptr<SentRequest> sent;
+    std::string buffer;
+    DWORD count = 0;
+    bool read = false;
+    bool timedOut = false;
+    std::string error;
+};
+
+void readWhatArrives(const WinInetApi& api, ReadJob& job, Clock::time_point deadline) {
+    HINTERNET request = job.sent->request.get();
+    // Reading no more than has arrived returns at once, so the caller hears of every byte (its
+    // progress window, its Cancel) however slowly they come.
+    DWORD available = 0;
+    if (!api.InternetQueryDataAvailable(request, &available, 0, 0)) {
+        job.timedOut = Clock::now() >= deadline;
+        job.error = failure("InternetQueryDataAvailable", GetLastError());
+        return;
+    }
+    if (available > 0 && available < job.buffer.size()) job.buffer.resize(available);
+    if (!api.InternetReadFile(request, job.buffer.data(), static_cast<DWORD>(job.buffer.size()), &job.count)) {
+        job.error = failure("InternetReadFile", GetLastError());
+        return;
+    }
+    job.read = true;
+}
+
 class Win32InternetStream : public InternetStream {
 public:
     // The stream keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<void> root, SentRequest sent, std::shared_ptr<std::string> lastError,
-                        unsigned timeoutMs, unsigned overallMs, Clock::time_point started)
-        : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)),
-          announced_(announcedLength(*winInet(), sent_.request.get())), timeoutMs_(timeoutMs), overallMs_(overallMs),
+    Win32InternetStream(std::shared_ptr<void> root, std::shared_ptr<SentRequest> sent,
+                        std::shared_ptr<std::string> lastError, std::function<bool()> waiting, unsigned timeoutMs,
+                        unsigned overallMs, Clock::time_point started)
+        : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)), waiting_(std::move(waiting)),
+          announced_(announcedLength(*winInet(), sent_->request.get())), timeoutMs_(timeoutMs), overallMs_(overallMs),
           deadline_(started + std::chrono::milliseconds(overallMs)) {}
 
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
         const WinInetApi& api = *winInet();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
         if (left <= 0) {
-            *lastError_ = "the download took longer than " + std::to_string(overallMs_ / 1000) + " s";
+            *lastError_ = tookTooLong();
             return std::nullopt;
         }
         // Each wait for data ends by the overall limit too, not only after the idle time-out: a
         // server that sends a byte now and then would otherwise hold the program for ever.
-        setTimeouts(api, sent_.request.get(), static_cast<unsigned>(std::min<long long>(timeoutMs_, left)));
-        // Reading no more than has arrived returns at once, so the caller hears of every byte (its
-        // progress window, its Cancel) however slowly they come.
-        DWORD available = 0;
-        if (!api.InternetQueryDataAvailable(sent_.request.get(), &available, 0, 0)) {
-            *lastError_ = Clock::now() >= deadline_
-                              ? "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"
-                              : failure("InternetQueryDataAvailable", GetLastError());
+        setTimeouts(api, sent_->request.get(), static_cast<unsigned>(std::min<long long>(timeoutMs_, left)));
+        auto job = std::make_shared<ReadJob>();
+        job->sent = sent_;
+        job->buffer.resize(std::min<std::size_t>(capacity, MAXDWORD));
+        const Clock::time_point deadline = deadline_;
+        if (!RunWhileWaiting([job, deadline] { readWhatArrives(*winInet(), *job, deadline); }, waiting_)) {
+            *lastError_ = "the wait for the server was given up";
             return std::nullopt;
         }
-        std::size_t wanted = std::min<std::size_t>(capacity, MAXDWORD);
-        if (available > 0) wanted = std::min<std::size_t>(wanted, available);
-        DWORD count = 0;
-        if (!api.InternetReadFile(sent_.request.get(), buffer, static_cast<DWORD>(wanted), &count)) {
-            *lastError_ = failure("InternetReadFile", GetLastError());
+        if (!job->read) {
+            *lastError_ = job->timedOut ? tookTooLong() : job->error;
             return std::nullopt;
         }
-        received_ += count;
+        std::copy_n(job->buffer.data(), job->count, buffer);
+        received_ += job->count;
         // A connection closed early looks like the end of the body: only the length tells.
-        if (count == 0 && announced_ && received_ < *announced_) {
+        if (job->count == 0 && announced_ && received_ < *announced_) {
             *lastError_ = "the body ended after " + std::to_string(received_) + " of " +
                           std::to_string(*announced_) + " announced bytes";
             return std::nullopt;
         }
-        return count;
+        return job->count;
     }
 
     std::optional<std::uint64_t> length() const override { return announced_; }
 
 private:
+    std::string tookTooLong() const { return "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"; }
+
     std::shared_ptr<void> root_;
-    SentRequest sent_;
+    // Shared with a wait the caller gave up, so that no handle closes while a call still uses it.
+    std::shared_ptr<SentRequest> sent_;
     std::shared_ptr<std::string> lastError_;
+    std::function<bool()> waiting_;
     std::optional<std::uint64_t> announced_;
     std::uint64_t received_ = 0;
     unsigned timeoutMs_;
     unsigned overallMs_;
     Clock::time_point deadline_;
+};
+
+// What opening an address brings back from the thread that waits; see ReadJob.
+struct OpenJob {
+    std::shared_ptr<void> root;
+    std::optional<SentRequest> sent;
+    std::string error;
 };
 
 class Win32InternetSession : public InternetSession {
@@ -240,14 +279,25 @@ public:
 
     std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
         const Clock::time_point started = Clock::now();
+        auto job = std::make_shared<OpenJob>();
+        job->root = root_;
+        const unsigned timeoutMs = timeoutMs_;
         // Flags 0: the system's cache rules apply. An error page is never taken for the file.
-        std::optional<SentRequest> sent =
-            sendRequest(*winInet(), root_.get(), url, L"GET", nullptr, 0, timeoutMs_, *lastError_);
-        if (!sent) {
+        const bool ended = RunWhileWaiting(
+            [job, url, timeoutMs] {
+                job->sent = sendRequest(*winInet(), job->root.get(), url, L"GET", nullptr, 0, timeoutMs, job->error);
+            },
+            waiting_);
+        if (!ended) {
+            *lastError_ = "the wait for the server was given up";
             return nullptr;
         }
-        return std::make_unique<Win32InternetStream>(root_, std::move(*sent), lastError_, timeoutMs_, overallMs_,
-                                                     started);
+        if (!job->sent) {
+            *lastError_ = job->error;
+            return nullptr;
+        }
+        return std::make_unique<Win32InternetStream>(root_, std::make_shared<SentRequest>(std::move(*job->sent)),
+                                                     lastError_, waiting_, timeoutMs_, overallMs_, started);
     }
 
 private:

@@ -153,9 +153,14 @@ public:
         gone.stop();
         return url;
     }
+    std::string silentUrl(const std::string& path) override {
+        silent_.staySilent();
+        return silent_.url(path);
+    }
 
 private:
     testsupport::HttpServer server_;
+    testsupport::HttpServer silent_;
     platform::win32::Win32Internet internet_;
 };
 
