@@ -175,76 +175,97 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
 
 using Clock = std::chrono::steady_clock;
 
-// What one wait for the server brings back from the thread that waits. It is shared with that
-// thread, which may run on after the caller has given up the wait.
-struct ReadJob {
-    std::shared_ptr<SentRequest> sent;
+// One address's request and reads, shared with the thread that waits for the server, which may
+// run on after the caller has given the wait up: no handle closes while a call still uses it.
+struct Exchange {
+    std::shared_ptr<void> root;
+    std::string url;
+    unsigned timeoutMs = 0;
+    Clock::time_point deadline;
+    std::optional<SentRequest> sent;
     std::string buffer;
     DWORD count = 0;
-    bool read = false;
+    bool succeeded = false;
     bool timedOut = false;
     std::string error;
 };
 
-void readWhatArrives(const WinInetApi& api, ReadJob& job, Clock::time_point deadline) {
-    HINTERNET request = job.sent->request.get();
-    // Reading no more than has arrived returns at once, so the caller hears of every byte (its
-    // progress window, its Cancel) however slowly they come.
+// Flags 0: the system's cache rules apply. An error page is never taken for the file.
+void sendGet(void* shared) {
+    Exchange& exchange = *static_cast<Exchange*>(shared);
+    exchange.sent = sendRequest(*winInet(), exchange.root.get(), exchange.url, L"GET", nullptr, 0,
+                                exchange.timeoutMs, exchange.error);
+    exchange.succeeded = exchange.sent.has_value();
+}
+
+// Reading no more than has arrived returns at once, so the caller hears of every byte (its
+// progress window, its Cancel) however slowly they come.
+void readWhatArrives(void* shared) {
+    Exchange& exchange = *static_cast<Exchange*>(shared);
+    const WinInetApi& api = *winInet();
+    HINTERNET request = exchange.sent->request.get();
+    exchange.succeeded = false;
     DWORD available = 0;
     if (!api.InternetQueryDataAvailable(request, &available, 0, 0)) {
-        job.timedOut = Clock::now() >= deadline;
-        job.error = failure("InternetQueryDataAvailable", GetLastError());
+        exchange.timedOut = Clock::now() >= exchange.deadline;
+        exchange.error = failure("InternetQueryDataAvailable", GetLastError());
         return;
     }
-    if (available > 0 && available < job.buffer.size()) job.buffer.resize(available);
-    if (!api.InternetReadFile(request, job.buffer.data(), static_cast<DWORD>(job.buffer.size()), &job.count)) {
-        job.error = failure("InternetReadFile", GetLastError());
+    if (available > 0 && available < exchange.buffer.size()) exchange.buffer.resize(available);
+    if (!api.InternetReadFile(request, exchange.buffer.data(), static_cast<DWORD>(exchange.buffer.size()),
+                              &exchange.count)) {
+        exchange.error = failure("InternetReadFile", GetLastError());
         return;
     }
-    job.read = true;
+    exchange.succeeded = true;
 }
+
+const char* const GivenUp = "the wait for the server was given up";
 
 class Win32InternetStream : public InternetStream {
 public:
-    // The stream keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<void> root, std::shared_ptr<SentRequest> sent,
-                        std::shared_ptr<std::string> lastError, std::function<bool()> waiting, unsigned timeoutMs,
-                        unsigned overallMs, Clock::time_point started)
-        : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)), waiting_(std::move(waiting)),
-          announced_(announcedLength(*winInet(), sent_->request.get())), timeoutMs_(timeoutMs), overallMs_(overallMs),
-          deadline_(started + std::chrono::milliseconds(overallMs)) {}
+    // The exchange keeps the root handle open: closing a root handle closes its children too.
+    Win32InternetStream(std::shared_ptr<Exchange> exchange, std::shared_ptr<std::string> lastError,
+                        std::function<bool()> waiting, unsigned overallMs)
+        : exchange_(std::move(exchange)), lastError_(std::move(lastError)), waiting_(std::move(waiting)),
+          announced_(announcedLength(*winInet(), exchange_->sent->request.get())), overallMs_(overallMs) {}
 
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
-        const WinInetApi& api = *winInet();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        // A read given up may still be under way on its thread, in the one exchange.
+        if (givenUp_) {
+            *lastError_ = GivenUp;
+            return std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(exchange_->deadline - Clock::now()).count();
         if (left <= 0) {
             *lastError_ = tookTooLong();
             return std::nullopt;
         }
         // Each wait for data ends by the overall limit too, not only after the idle time-out: a
         // server that sends a byte now and then would otherwise hold the program for ever.
-        setTimeouts(api, sent_->request.get(), static_cast<unsigned>(std::min<long long>(timeoutMs_, left)));
-        auto job = std::make_shared<ReadJob>();
-        job->sent = sent_;
-        job->buffer.resize(std::min<std::size_t>(capacity, MAXDWORD));
-        const Clock::time_point deadline = deadline_;
-        if (!RunWhileWaiting([job, deadline] { readWhatArrives(*winInet(), *job, deadline); }, waiting_)) {
-            *lastError_ = "the wait for the server was given up";
+        setTimeouts(*winInet(), exchange_->sent->request.get(),
+                    static_cast<unsigned>(std::min<long long>(exchange_->timeoutMs, left)));
+        exchange_->buffer.resize(std::min<std::size_t>(capacity, MAXDWORD));
+        if (!RunWhileWaiting(readWhatArrives, exchange_, waiting_)) {
+            givenUp_ = true;
+            *lastError_ = GivenUp;
             return std::nullopt;
         }
-        if (!job->read) {
-            *lastError_ = job->timedOut ? tookTooLong() : job->error;
+        if (!exchange_->succeeded) {
+            *lastError_ = exchange_->timedOut ? tookTooLong() : exchange_->error;
             return std::nullopt;
         }
-        std::copy_n(job->buffer.data(), job->count, buffer);
-        received_ += job->count;
+        const DWORD count = exchange_->count;
+        std::copy_n(exchange_->buffer.data(), count, buffer);
+        received_ += count;
         // A connection closed early looks like the end of the body: only the length tells.
-        if (job->count == 0 && announced_ && received_ < *announced_) {
+        if (count == 0 && announced_ && received_ < *announced_) {
             *lastError_ = "the body ended after " + std::to_string(received_) + " of " +
                           std::to_string(*announced_) + " announced bytes";
             return std::nullopt;
         }
-        return job->count;
+        return count;
     }
 
     std::optional<std::uint64_t> length() const override { return announced_; }
@@ -252,23 +273,13 @@ public:
 private:
     std::string tookTooLong() const { return "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"; }
 
-    std::shared_ptr<void> root_;
-    // Shared with a wait the caller gave up, so that no handle closes while a call still uses it.
-    std::shared_ptr<SentRequest> sent_;
+    std::shared_ptr<Exchange> exchange_;
     std::shared_ptr<std::string> lastError_;
     std::function<bool()> waiting_;
     std::optional<std::uint64_t> announced_;
     std::uint64_t received_ = 0;
-    unsigned timeoutMs_;
     unsigned overallMs_;
-    Clock::time_point deadline_;
-};
-
-// What opening an address brings back from the thread that waits; see ReadJob.
-struct OpenJob {
-    std::shared_ptr<void> root;
-    std::optional<SentRequest> sent;
-    std::string error;
+    bool givenUp_ = false;
 };
 
 class Win32InternetSession : public InternetSession {
@@ -278,26 +289,20 @@ public:
         : root_(std::move(root)), timeoutMs_(timeoutMs), overallMs_(overallMs), lastError_(std::move(lastError)) {}
 
     std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
-        const Clock::time_point started = Clock::now();
-        auto job = std::make_shared<OpenJob>();
-        job->root = root_;
-        const unsigned timeoutMs = timeoutMs_;
-        // Flags 0: the system's cache rules apply. An error page is never taken for the file.
-        const bool ended = RunWhileWaiting(
-            [job, url, timeoutMs] {
-                job->sent = sendRequest(*winInet(), job->root.get(), url, L"GET", nullptr, 0, timeoutMs, job->error);
-            },
-            waiting_);
-        if (!ended) {
-            *lastError_ = "the wait for the server was given up";
+        auto exchange = std::make_shared<Exchange>();
+        exchange->root = root_;
+        exchange->url = url;
+        exchange->timeoutMs = timeoutMs_;
+        exchange->deadline = Clock::now() + std::chrono::milliseconds(overallMs_);
+        if (!RunWhileWaiting(sendGet, exchange, waiting_)) {
+            *lastError_ = GivenUp;
             return nullptr;
         }
-        if (!job->sent) {
-            *lastError_ = job->error;
+        if (!exchange->succeeded) {
+            *lastError_ = exchange->error;
             return nullptr;
         }
-        return std::make_unique<Win32InternetStream>(root_, std::make_shared<SentRequest>(std::move(*job->sent)),
-                                                     lastError_, waiting_, timeoutMs_, overallMs_, started);
+        return std::make_unique<Win32InternetStream>(std::move(exchange), lastError_, waiting_, overallMs_);
     }
 
 private:

@@ -1,36 +1,37 @@
 #include "platform/win32/off_thread.h"
 
-#include <memory>
-
 #include "platform/win32/handles.h"
 
 namespace platform::win32 {
 
 namespace {
 
+struct Work {
+    void (*run)(void* state);
+    std::shared_ptr<void> state;
+};
+
 DWORD WINAPI runWork(void* parameter) {
-    const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(parameter));
-    (*work)();
+    const std::unique_ptr<Work> work(static_cast<Work*>(parameter));
+    work->run(work->state.get());
     return 0;
 }
 
 }  // namespace
 
-bool RunWhileWaiting(std::function<void()> work, const std::function<bool()>& waiting) {
-    if (!waiting) {
-        work();
-        return true;
+bool RunWhileWaiting(void (*work)(void* state), std::shared_ptr<void> state, const std::function<bool()>& waiting) {
+    if (waiting) {
+        auto owned = std::make_unique<Work>(Work{work, state});
+        UniqueHandle thread(CreateThread(nullptr, 0, runWork, owned.get(), 0, nullptr));
+        if (thread) {
+            owned.release();  // the thread's own now
+            while (WaitForSingleObject(thread.get(), 50) == WAIT_TIMEOUT) {
+                if (!waiting()) return false;
+            }
+            return true;
+        }
     }
-    auto owned = std::make_unique<std::function<void()>>(std::move(work));
-    UniqueHandle thread(CreateThread(nullptr, 0, runWork, owned.get(), 0, nullptr));
-    if (!thread) {
-        (*owned)();
-        return true;
-    }
-    owned.release();  // the thread's own now
-    while (WaitForSingleObject(thread.get(), 50) == WAIT_TIMEOUT) {
-        if (!waiting()) return false;
-    }
+    work(state.get());
     return true;
 }
 
