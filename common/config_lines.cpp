@@ -81,6 +81,13 @@ ConfigSettings ReadSettings(const std::vector<std::string>& lines) {
     bool dhcpSeen = false;
     bool mtuSeen = false;
     for (const std::string& line : lines) {
+        // From the Nocturo line on no proto or remote line counts: the suite writes the address on
+        // the remote line before it.
+        if (IsLineOfKind(line, ScrambleKind)) {
+            settings.nocturo = true;
+            protoSeen = true;
+            remoteSeen = true;
+        }
         if (!protoSeen && IsLineOfKind(line, ProtoKind)) {
             settings.protocol = ProtocolOf(line);
             protoSeen = true;
@@ -94,9 +101,6 @@ ConfigSettings ReadSettings(const std::vector<std::string>& lines) {
         } else if (!mtuSeen && IsMtuLine(line)) {
             settings.mtu = MtuOf(line);
             mtuSeen = true;
-        }
-        if (IsLineOfKind(line, ScrambleKind)) {
-            settings.nocturo = true;
         }
     }
     settings.transportRow = TransportRow(settings.protocol, settings.port);
