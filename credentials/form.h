@@ -9,11 +9,15 @@
 
 namespace credentials {
 
-// The window that shows and rewrites the user name and password OpenVPN logs in with.
+// The window that shows and rewrites the user name and password OpenVPN logs in with. Every
+// handler is in form.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
+    // Names from the original design: Label1, Label2, Label7 and Label3 are the four lines of the
+    // note at the top, Label6 the link to the client panel, Label5 and Label4 the captions over
+    // UsernameText and PasswordText, Image1 the logo.
     ui::Label Label1{*this, "Label1"};
     ui::Label Label2{*this, "Label2"};
     ui::Label Label7{*this, "Label7"};
@@ -36,8 +40,7 @@ public:
     std::string ConfigDir;
 
 private:
-    std::string credentialsPath() const;
-    bool FitsCredentialsFile(ui::Edit& field, std::string_view fieldName);
+    bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
     platform::Services& services_;
 };
 

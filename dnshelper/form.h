@@ -11,10 +11,15 @@
 namespace dnshelper {
 
 // The window that lists the PC's connected adapters and sets or removes DNS servers on one of them.
+// Every handler is in form.cpp; what each DNS choice runs is in dns_actions.cpp, which adapters
+// are offered and how they are named in adapters.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
+    // Names from the original design: Image1 is the logo, Label1 the title, Label2 the caption
+    // over DNSOptionsRadioGroup, Image2 to Image8 the help marks beside its items (Image8 item 0,
+    // Image7 item 1, Image2 item 2, Image3 item 3, Image4 item 4, Image6 item 5, Image5 item 6).
     ui::RadioGroup AdapterRadioGroup{*this, "AdapterRadioGroup"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
     ui::Button ExitBtn{*this, "ExitBtn"};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/download.h"
+#include "common/openvpn.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -16,21 +17,20 @@
 namespace installer {
 
 // The installation wizard: the details page, and the progress page that covers it once the
-// installation runs.
+// installation runs. form.cpp holds the design, start-up (files and server list) and the details
+// page with NextBtnClick's checks; installation.cpp RunInstallation, the sequence it runs and the
+// progress page's handlers.
 class TForm1 : public ui::Form {
 public:
     // `digests`: the SHA-256 of every file the installer fetches that the settings vouch for.
     // `pacePercent`: the pauses of the progress page as a percentage of the product's pace.
     TForm1(ui::Application& application, platform::Services& services,
-           std::span<const settings::Digest> digests = settings::Digests, unsigned pacePercent = SettingsPace());
+           std::span<const settings::Digest> digests = settings::Digests,
+           unsigned pacePercent = settings::InstallerPace);
 
-    // The pace the settings give (InstallerPace).
-    static constexpr unsigned SettingsPace() {
-        unsigned value = 0;
-        for (char c : settings::InstallerPace) value = value * 10 + static_cast<unsigned>(c - '0');
-        return value;
-    }
-
+    // Names from the original design: Image1 is the logo, Label8 the title, Image2 the help mark,
+    // Panel1 the frame of AccountRadio and ManualText with Label1 their caption; Label3 and Label2
+    // caption ConfigNameText, Label4 and Label5 UserNameText, Label6 and Label7 PasswordTxt.
     ui::Image Image1{*this, "Image1"};
     ui::Label Label8{*this, "Label8"};
     ui::Image Image2{*this, "Image2"};
@@ -51,7 +51,7 @@ public:
     ui::Button NextBtn{*this, "NextBtn"};
     ui::Button CancelBtn{*this, "CancelBtn"};
 
-    // The progress page.
+    // The progress page: Panel2 holds the slides, ProgressBar1 the installation's progress.
     ui::Panel Panel2{*this, "Panel2"};
     ui::Image TunnelImg{Panel2, "TunnelImg"};
     ui::Image ShhImg{Panel2, "ShhImg"};
@@ -132,10 +132,9 @@ private:
     void showSlide(ui::Image& slide);
     void advance(int steps);
     void pauseAtPace(unsigned milliseconds);
-    void removeOldInstallation64();
-    void removeOldInstallationDefault();
+    void removeOldInstallation(bool wide64);
     bool isOpenVpnFolder(const std::string& folder);
-    void deleteKeyIfPresent(platform::RegistryView view, platform::RegistryAccess access, const std::string& key);
+    void deleteKeyIfPresent(const common::OpenVpnKeyPlace& place, const std::string& key);
     enum class RunOutcome { Ended, NotStarted, StillRunning };
     RunOutcome runAndWait(const std::string& program);
     void runSequence();
@@ -143,7 +142,6 @@ private:
     std::string progressReport() const;
     void writeGuiOptions();
     void writeGuiOption(const std::string& name);
-    bool readNewConfigDir();
     void writeConfigurationFiles();
     void buildConfiguration();
     void renameShortcut();
@@ -157,6 +155,7 @@ private:
     std::size_t currentMirror_ = 0;
     bool supportFilesMissing_ = false;
     bool installerOutdated_ = true;
+    // Set once no server list arrived: the details page takes a typed address instead.
     bool manualEntry_ = false;
     ui::Image* shownSlide_ = nullptr;
     // How far the installation sequence has come (installation.cpp).

@@ -15,10 +15,14 @@ namespace switcher {
 
 // Moves the chosen configurations to another server of the provider's list: a page to tick the
 // configurations, then a page that shows their current servers and takes the new one.
+// Every handler is in form.cpp; the naming of a remote line's server and its move to another are
+// in servers.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
+    // Names from the original design: Image1 is the logo, Label1 the title, Image2 the help mark,
+    // Panel1 the frame of the server page and Label2 its caption over the current servers.
     ui::Image Image1{*this, "Image1"};
     ui::Label Label1{*this, "Label1"};
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};

@@ -16,10 +16,16 @@ namespace tweaker {
 
 // The window that changes the transport, DNS servers, MTU and Nocturo obfuscation of one of
 // OpenVPN's configurations: a choice page when there are several, then the settings page.
+// form.cpp holds the design, both pages and the reading of the chosen configuration; apply.cpp
+// ApplyBtnClick (with the rewrite in config_rewrite.cpp and the MTU check in mtu.cpp);
+// nocturo_radio.cpp NocturoRadioClick and its readiness check.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services, NocturoFacts facts = {});
 
+    // Names from the original design: Image1 is the logo, Label1 the title, Label2 the caption
+    // over MTUChoice, Panel1 the frame of the choice page and RadioGroup its list of
+    // configurations.
     ui::Image Image1{*this, "Image1"};
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};
     ui::Image BigQmark{*this, "BigQmark"};
@@ -67,7 +73,6 @@ public:
 private:
     void designControls();
     void setHints();
-    bool FindConfigDir();
     void readTransportFromShadowConfig(std::string& protocol, std::string& port);
     std::string shadowConfigPath() const;
     // Why the ShadowConfig has no place of its own, as a box; empty when it has one.
@@ -75,8 +80,8 @@ private:
     // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read
     // or is not text.
     std::optional<common::ConfigText> readConfig(const std::string& fileName);
-    bool NocturoReady();
-    bool ReadBinDir(std::string& BinDir);
+    bool nocturoReady();
+    bool readBinDir(std::string& BinDir);
     void refuseNocturo();
 
     platform::Services& services_;
