@@ -42,16 +42,6 @@ bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
     return found;
 }
 
-bool ReadOwnConfigDir(platform::Services& s, std::string& ConfigDir) {
-    ConfigDir = std::string(OpenVpnKey);
-    return ReadConfigDirAt(s.registry, OpenVpnKeyPlaceFor(s.system.isWow64()), ConfigDir);
-}
-
-bool ReadOwnOpenVpnValue(platform::Services& s, std::string_view name, std::string& value) {
-    const OpenVpnKeyPlace place = OpenVpnKeyPlaceFor(s.system.isWow64());
-    return ReadOpenVpnValue(s.registry, place.view, place.readAccess, false, name, value);
-}
-
 std::string InstallDir(const std::string& ConfigDir) {
     auto at = ConfigDir.find("config");
     return at == std::string::npos ? std::string() : ConfigDir.substr(0, at);
