@@ -28,31 +28,29 @@ public:
            std::span<const settings::Digest> digests = settings::Digests,
            unsigned pacePercent = settings::InstallerPace);
 
-    // Names from the original design: Image1 is the logo, Label8 the title, Image2 the help mark,
-    // Panel1 the frame of AccountRadio and ManualText with Label1 their caption; Label3 and Label2
-    // caption ConfigNameText, Label4 and Label5 UserNameText, Label6 and Label7 PasswordTxt.
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label8{*this, "Label8"};
-    ui::Image Image2{*this, "Image2"};
-    ui::Panel Panel1{*this, "Panel1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
+    ui::Label Label8{*this, "Label8"};  // the title
+    ui::Image Image2{*this, "Image2"};  // the help mark
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of AccountRadio and ManualText
     ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
-    ui::Label Label1{Panel1, "Label1"};
+    ui::Label Label1{Panel1, "Label1"};  // their caption
     ui::Edit ManualText{Panel1, "ManualText"};
     ui::ComboBox ServerList{*this, "ServerList"};
-    ui::Label Label3{*this, "Label3"};
-    ui::Label Label2{*this, "Label2"};
+    ui::Label Label3{*this, "Label3"};  // the caption over ConfigNameText
+    ui::Label Label2{*this, "Label2"};  // the hint below it
     ui::Edit ConfigNameText{*this, "ConfigNameText"};
-    ui::Label Label4{*this, "Label4"};
-    ui::Label Label5{*this, "Label5"};
+    ui::Label Label4{*this, "Label4"};  // the caption over UserNameText
+    ui::Label Label5{*this, "Label5"};  // "(Case sensitive)" below it
     ui::Edit UserNameText{*this, "UserNameText"};
-    ui::Label Label6{*this, "Label6"};
-    ui::Label Label7{*this, "Label7"};
+    ui::Label Label6{*this, "Label6"};  // the caption over PasswordTxt
+    ui::Label Label7{*this, "Label7"};  // "(Case sensitive)" below it
     ui::Edit PasswordTxt{*this, "PasswordTxt"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::Button CancelBtn{*this, "CancelBtn"};
 
-    // The progress page: Panel2 holds the slides, ProgressBar1 the installation's progress.
-    ui::Panel Panel2{*this, "Panel2"};
+    // The progress page.
+    ui::Panel Panel2{*this, "Panel2"};  // the frame of the slides, the bar and FinishBtn
     ui::Image TunnelImg{Panel2, "TunnelImg"};
     ui::Image ShhImg{Panel2, "ShhImg"};
     ui::Image FreedomImg{Panel2, "FreedomImg"};
@@ -60,7 +58,7 @@ public:
     ui::Image SecurityImg{Panel2, "SecurityImg"};
     ui::Image CensorImg{Panel2, "CensorImg"};
     ui::Image SkyImg{Panel2, "SkyImg"};
-    ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};
+    ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};  // the installation's progress
     ui::Button FinishBtn{Panel2, "FinishBtn"};
 
     // Shown while a slow start-up download runs; its Cancel ends the installer (on the server list:

@@ -21,18 +21,17 @@ class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
-    // Names from the original design: Image1 is the logo, Label1 the title, Image2 the help mark,
-    // Panel1 the frame of the server page and Label2 its caption over the current servers.
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label1{*this, "Label1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
+    ui::Label Label1{*this, "Label1"};  // the title
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};
-    ui::Image Image2{*this, "Image2"};
+    ui::Image Image2{*this, "Image2"};  // the help mark
     ui::Button ExitBtn{*this, "ExitBtn"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::ComboBox ServerList{*this, "ServerList"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
-    ui::Panel Panel1{*this, "Panel1"};
-    ui::Label Label2{Panel1, "Label2"};
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of the server page
+    ui::Label Label2{Panel1, "Label2"};  // its caption over the current servers
     ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
 
     // Shown while a slow server list arrives; its Cancel leaves the switcher without a list.

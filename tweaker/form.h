@@ -23,27 +23,25 @@ class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services, NocturoFacts facts = {});
 
-    // Names from the original design: Image1 is the logo, Label1 the title, Label2 the caption
-    // over MTUChoice, Panel1 the frame of the choice page and RadioGroup its list of
-    // configurations.
-    ui::Image Image1{*this, "Image1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};
     ui::Image BigQmark{*this, "BigQmark"};
     ui::Image ConfigHint{*this, "ConfigHint"};
     ui::Image DNSHint{*this, "DNSHint"};
     ui::Image MTUHint{*this, "MTUHint"};
-    ui::Label Label1{*this, "Label1"};
-    ui::Label Label2{*this, "Label2"};
+    ui::Label Label1{*this, "Label1"};  // the title
+    ui::Label Label2{*this, "Label2"};  // the caption over MTUChoice
     ui::Image NocturoHint{*this, "NocturoHint"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::Button ExitBtn{*this, "ExitBtn"};
-    ui::Panel Panel1{*this, "Panel1"};
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of the choice page
     ui::RadioGroup DNSRadio{*this, "DNSRadio"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
     ui::ComboBox MTUChoice{*this, "MTUChoice"};
     ui::RadioGroup NocturoRadio{*this, "NocturoRadio"};
     ui::RadioGroup ConfigRadio{*this, "ConfigRadio"};
-    ui::RadioGroup RadioGroup{*this, "RadioGroup"};
+    ui::RadioGroup RadioGroup{*this, "RadioGroup"};  // the choice page's list of configurations
 
     void FormCreate();
     void LoadConfigArray();
