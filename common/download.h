@@ -16,8 +16,11 @@ struct DownloadObserver {
     std::function<void(const std::string& fileName, std::optional<std::uint64_t> length)> started;
     // After every read that brought bytes, with the count received so far; false cancels.
     std::function<bool(std::uint64_t received)> received;
-    // Once the download has ended, whatever the outcome, when it had started.
+    // Once the download has ended, whatever the outcome, when it had started or waited.
     std::function<void()> ended;
+    // While the address opens or a read waits for the server, about every 50 ms, with the local
+    // file's name, whether or not `started` has come; false cancels the download at once.
+    std::function<bool(const std::string& fileName)> waiting;
 };
 
 // Fetches the address into the local file, 1024 bytes at a time, under the running program's file

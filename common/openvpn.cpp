@@ -37,7 +37,7 @@ bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
     const bool found = ReadConfigDirAt(s.registry, OpenVpnKeyPlaceFor(wow64), ConfigDir) ||
                        (wow64 && ReadConfigDirAt(s.registry, OpenVpnKeyPlaceFor(false), ConfigDir));
     if (!found) {
-        s.prompts.info(std::string(OpenVpnMissingMessage));
+        s.prompts.info(OpenVpnMissingMessage);
     }
     return found;
 }

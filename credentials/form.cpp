@@ -100,8 +100,7 @@ void TForm1::ApplyBtnClick() {
     UsernameText.setText(common::RemoveBlanks(UsernameText.text()));
     PasswordText.setText(common::RemoveBlanks(PasswordText.text()));
 
-    if (common::Contains(UsernameText.text(), "@") &&
-        prompts.confirm(std::string(common::EmailAddressQuestion))) {
+    if (common::Contains(UsernameText.text(), "@") && prompts.confirm(common::EmailAddressQuestion)) {
         UsernameText.setFocus();
         return;
     }

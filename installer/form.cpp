@@ -303,6 +303,7 @@ common::DownloadObserver TForm1::progressObserver() {
         [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
         [this](std::uint64_t received) { return DownloadProgress.advance(received); },
         [this] { DownloadProgress.end(); },
+        [this](const std::string& name) { return DownloadProgress.waiting(name); },
     };
 }
 
@@ -349,7 +350,7 @@ void TForm1::NextBtnClick() {
     if (!serverChosen() || !detailsPresent()) return;
 
     const common::AccountHint hint = common::AccountTypeHint(UserNameText.text(), ServerList.text());
-    if (hint != common::AccountHint::None && prompts.confirm(std::string(common::AccountHintQuestion(hint)))) return;
+    if (hint != common::AccountHint::None && prompts.confirm(common::AccountHintQuestion(hint))) return;
 
     ConfigNameText.setText(WithoutConfigExtension(common::RemoveBlanks(ConfigNameText.text())));
     UserNameText.setText(common::RemoveBlanks(UserNameText.text()));
@@ -357,12 +358,12 @@ void TForm1::NextBtnClick() {
 
     if (!configNameUsable()) return;
 
-    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(std::string(common::EmailAddressQuestion))) {
+    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(common::EmailAddressQuestion)) {
         UserNameText.setFocus();
         return;
     }
     if (!common::IsStandardUserName(services_.system, UserNameText.text()) &&
-        prompts.confirm(std::string(common::NonStandardNameQuestion))) {
+        prompts.confirm(common::NonStandardNameQuestion)) {
         UserNameText.setFocus();
         return;
     }

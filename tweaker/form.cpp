@@ -188,14 +188,14 @@ void TForm1::FormCreate() {
     // On 64-bit Windows only the 64-bit view counts: a 32-bit OpenVPN there cannot take the
     // obfuscation files of this PC's width.
     if (!common::ReadOwnConfigDir(services_, ConfigDir)) {
-        services_.prompts.info(std::string(common::OpenVpnMissingMessage));
+        services_.prompts.info(common::OpenVpnMissingMessage);
         application().terminate();
         return;
     }
     LoadConfigArray();
     // Nothing to show or change: the settings page would read no file.
     if (ConfigNames.empty()) {
-        services_.prompts.info(std::string(NoConfigMessage));
+        services_.prompts.info(NoConfigMessage);
         application().terminate();
         return;
     }
