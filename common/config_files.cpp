@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/paths.h"
 #include "common/text.h"
 
 namespace common {
@@ -24,7 +25,7 @@ ConfigList LoadConfigArray(platform::Files& files, const std::string& ConfigDir)
 }
 
 std::string ConfigPath(const std::string& ConfigDir, const std::string& fileName) {
-    return ConfigDir + "\\" + fileName;
+    return JoinPath(ConfigDir, fileName);
 }
 
 std::string ConfigDisplayName(const std::string& fileName) {

@@ -20,7 +20,7 @@ struct ConfigList {
 // name is no configuration and is left out.
 ConfigList LoadConfigArray(platform::Files& files, const std::string& ConfigDir);
 
-// ConfigDir + "\" + file name.
+// The file name in ConfigDir (JoinPath).
 std::string ConfigPath(const std::string& ConfigDir, const std::string& fileName);
 
 // What the user sees of a configuration: its file name up to the first ".ovpn" (case-sensitive);

@@ -7,6 +7,9 @@
 
 namespace common {
 
+// The writer of the configuration format: the tables of choices and the lines the tools write. The
+// reader of the same lines is config_lines.h.
+
 // The transport choices; a row is the item index of the tweaker's protocol choice. A remote line
 // reads back as the row's port when it holds a blank followed by that port.
 struct TransportChoice {

@@ -45,11 +45,13 @@ int DnsRowOf(const std::string& dhcpOptionLine);
 std::string MtuOf(const std::string& tunLine);
 
 // A configuration's settings as the tools read them back. Only the first proto, remote,
-// dhcp-option and tun-mtu line counts.
+// dhcp-option and tun-mtu line counts, and proto and remote lines only before the Nocturo line (a
+// scramble line): an obfuscated configuration keeps the user's own transport elsewhere. The
+// writers of these lines are in config_layout.h.
 struct ConfigSettings {
     std::string protocol;               // "udp", "tcp", or empty without a proto line
     std::string port;                   // empty when no remote line names a known port
-    std::string address;                // from the first remote line
+    std::string address;                // from the first remote line before the Nocturo line
     int dnsRow = 0;
     std::string mtu = "1500";           // the default when no tun-mtu line exists
     bool nocturo = false;               // a scramble line exists

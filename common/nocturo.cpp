@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/authenticity.h"
+#include "common/paths.h"
 
 namespace common {
 
@@ -12,7 +13,7 @@ std::string_view NocturoPrefix(bool wow64) { return wow64 ? "ob64-" : "ob32-"; }
 bool NocturoFilesPresent(platform::Services& s, const std::string& StartFolder) {
     std::string prefix(NocturoPrefix(s.system.isWow64()));
     for (std::string_view name : NocturoFileNames) {
-        if (!s.files.exists(StartFolder + "\\" + prefix + std::string(name))) {
+        if (!s.files.exists(JoinPath(StartFolder, prefix + std::string(name)))) {
             return false;
         }
     }
@@ -30,7 +31,7 @@ bool HoldSources(platform::Services& s, const std::string& StartFolder, std::spa
     std::string prefix(NocturoPrefix(s.system.isWow64()));
     for (std::size_t i = 0; i < sources.size(); ++i) {
         std::string sourceName = prefix + std::string(NocturoFileNames[i]);
-        sources[i] = HoldAuthentic(s, StartFolder + "\\" + sourceName, sourceName, digests);
+        sources[i] = HoldAuthentic(s, JoinPath(StartFolder, sourceName), sourceName, digests);
         if (!sources[i]) return false;
     }
     return true;
@@ -49,9 +50,7 @@ namespace {
 // Where an old file waits, beside itself, while the new set goes in.
 constexpr const char* BackupSuffix = ".pre-nocturo";
 
-std::string TargetOf(const std::string& BinDir, std::size_t i) {
-    return BinDir + "\\" + std::string(NocturoFileNames[i]);
-}
+std::string TargetOf(const std::string& BinDir, std::size_t i) { return JoinPath(BinDir, NocturoFileNames[i]); }
 
 }  // namespace
 
@@ -80,7 +79,7 @@ NocturoActivation PutNocturoInPlace(platform::Services& s, const std::string& St
         for (std::size_t i = 0; i < Count; ++i) {
             if (movedAside[i]) s.files.remove(TargetOf(BinDir, i) + BackupSuffix);
         }
-        s.files.writeLines(StartFolder + "\\" + std::string(NocturoMarker), {"0"});
+        s.files.writeLines(JoinPath(StartFolder, NocturoMarker), {"0"});
         return NocturoActivation::Activated;
     }
     s.system.trace("Nocturo: cannot replace " + TargetOf(BinDir, done));

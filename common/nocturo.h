@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -14,6 +15,18 @@ inline constexpr std::array<std::string_view, 9> NocturoFileNames = {
     "c_rehash", "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
     "openvpn-gui.exe", "openssl.exe", "openvpn.exe", "openvpnserv.exe",
 };
+
+// The same files in the order start-up checks and fetches them: the script and the libraries
+// first, then the programs, each group by name.
+inline constexpr std::array<std::string_view, NocturoFileNames.size()> NocturoFetchOrder = [] {
+    std::array<std::string_view, NocturoFileNames.size()> order = NocturoFileNames;
+    std::sort(order.begin(), order.end(), [](std::string_view a, std::string_view b) {
+        const bool aProgram = a.ends_with(".exe");
+        const bool bProgram = b.ends_with(".exe");
+        return aProgram != bProgram ? bProgram : a < b;
+    });
+    return order;
+}();
 
 // In StartFolder: its existence means the obfuscation-capable files are in place on this PC.
 inline constexpr std::string_view NocturoMarker = "nocturo.rdy";

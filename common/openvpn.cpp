@@ -23,12 +23,19 @@ bool ReadConfigDirIn(platform::Registry& registry, platform::RegistryView view, 
     return true;
 }
 
+namespace {
+
+bool ReadConfigDirAt(platform::Registry& registry, OpenVpnKeyPlace place, std::string& ConfigDir) {
+    return ReadConfigDirIn(registry, place.view, place.readAccess, ConfigDir);
+}
+
+}  // namespace
+
 bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
+    const bool wow64 = s.system.isWow64();
     ConfigDir = std::string(OpenVpnKey);
-    const bool found =
-        (s.system.isWow64() &&
-         ReadConfigDirIn(s.registry, platform::RegistryView::Wide64, platform::RegistryAccess::Read, ConfigDir)) ||
-        ReadConfigDirIn(s.registry, platform::RegistryView::Default, platform::RegistryAccess::All, ConfigDir);
+    const bool found = ReadConfigDirAt(s.registry, OpenVpnKeyPlaceFor(wow64), ConfigDir) ||
+                       (wow64 && ReadConfigDirAt(s.registry, OpenVpnKeyPlaceFor(false), ConfigDir));
     if (!found) {
         s.prompts.info(OpenVpnMissingMessage);
     }

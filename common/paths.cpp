@@ -55,12 +55,6 @@ constexpr std::size_t RewriteRoom = 9;
 
 }  // namespace
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-    return path.append(name);
-}
-
 bool FitsInFolder(const std::string& folder, const std::string& fileName) {
     const std::size_t name = Utf16Length(fileName) + RewriteRoom;
     return name <= MaxName && Utf16Length(folder) + 1 + name <= MaxPath;

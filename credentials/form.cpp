@@ -68,17 +68,13 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     onCreate = [this] { FormCreate(); };
 }
 
-std::string TForm1::credentialsPath() const {
-    return ConfigDir + "\\" + std::string(common::CredentialsFileName);
-}
-
 void TForm1::FormCreate() {
     if (!common::ReadConfigDir(services_, ConfigDir)) {
         application().terminate();
         return;
     }
     // A missing or unreadable file raises here: the error box shows, and the window opens empty.
-    const std::vector<std::string> lines = services_.files.readLines(credentialsPath());
+    const std::vector<std::string> lines = services_.files.readLines(common::CredentialsPath(ConfigDir));
     UsernameText.setText(lines.size() > 0 ? lines[0] : std::string());
     PasswordText.setText(lines.size() > 1 ? lines[1] : std::string());
 }
@@ -104,8 +100,7 @@ void TForm1::ApplyBtnClick() {
     UsernameText.setText(common::RemoveBlanks(UsernameText.text()));
     PasswordText.setText(common::RemoveBlanks(PasswordText.text()));
 
-    if (common::Contains(UsernameText.text(), "@") &&
-        prompts.confirm("You may have entered your email address instead of your ZELVO username. Go back and change?")) {
+    if (common::Contains(UsernameText.text(), "@") && prompts.confirm(common::EmailAddressQuestion)) {
         UsernameText.setFocus();
         return;
     }
@@ -115,9 +110,7 @@ void TForm1::ApplyBtnClick() {
         return;
     }
     UsernameText.setText(common::NormaliseUserNameCase(services_.system, UsernameText.text()));
-    if (!FitsCredentialsFile(UsernameText, "ZELVO username") || !FitsCredentialsFile(PasswordText, "ZELVO password")) {
-        return;
-    }
+    if (!fitsAnsiFile(UsernameText, "ZELVO username") || !fitsAnsiFile(PasswordText, "ZELVO password")) return;
 
     common::WriteCredentialsFile(services_.files, ConfigDir, UsernameText.text(), PasswordText.text());
     close();
@@ -125,9 +118,8 @@ void TForm1::ApplyBtnClick() {
 
 // A character the file's code page cannot hold would be saved as another one, and the login would
 // fail with no word why.
-bool TForm1::FitsCredentialsFile(ui::Edit& field, std::string_view fieldName) {
-    if (services_.files.isAnsiText(field.text())) return true;
-    services_.prompts.info(common::NotAnsiMessage(fieldName));
+bool TForm1::fitsAnsiFile(ui::Edit& field, std::string_view fieldName) {
+    if (common::FitsAnsiFile(services_, field.text(), fieldName)) return true;
     field.setFocus();
     return false;
 }

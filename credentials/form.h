@@ -9,19 +9,21 @@
 
 namespace credentials {
 
-// The window that shows and rewrites the user name and password OpenVPN logs in with.
+// The window that shows and rewrites the user name and password OpenVPN logs in with. Every
+// handler is in form.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
-    ui::Label Label1{*this, "Label1"};
-    ui::Label Label2{*this, "Label2"};
-    ui::Label Label7{*this, "Label7"};
-    ui::Label Label3{*this, "Label3"};
-    ui::Label Label6{*this, "Label6"};
-    ui::Label Label5{*this, "Label5"};
-    ui::Label Label4{*this, "Label4"};
-    ui::Image Image1{*this, "Image1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Label Label1{*this, "Label1"};  // the note at the top, line 1
+    ui::Label Label2{*this, "Label2"};  // line 2
+    ui::Label Label7{*this, "Label7"};  // line 3
+    ui::Label Label3{*this, "Label3"};  // line 4
+    ui::Label Label6{*this, "Label6"};  // the link to the client panel
+    ui::Label Label5{*this, "Label5"};  // the caption over UsernameText
+    ui::Label Label4{*this, "Label4"};  // the caption over PasswordText
+    ui::Image Image1{*this, "Image1"};  // the logo
     ui::Edit UsernameText{*this, "UsernameText"};
     ui::Edit PasswordText{*this, "PasswordText"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
@@ -36,8 +38,7 @@ public:
     std::string ConfigDir;
 
 private:
-    std::string credentialsPath() const;
-    bool FitsCredentialsFile(ui::Edit& field, std::string_view fieldName);
+    bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
     platform::Services& services_;
 };
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "common/paths.h"
 #include "common/text.h"
 #include "common/web.h"
 #include "dnshelper/adapters.h"
@@ -269,7 +270,7 @@ void TForm1::pause(unsigned milliseconds) {
 std::string TForm1::systemProgram(const std::string& fileName) {
     const std::string folder = services_.system.systemDirectory();
     // Without the system folder a bare name would be looked up in the current one.
-    return folder.empty() ? std::string() : folder + "\\" + fileName;
+    return folder.empty() ? std::string() : common::JoinPath(folder, fileName);
 }
 
 void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::MainSite) + "/", handle()); }

@@ -11,25 +11,28 @@
 namespace dnshelper {
 
 // The window that lists the PC's connected adapters and sets or removes DNS servers on one of them.
+// Every handler is in form.cpp; what each DNS choice runs is in dns_actions.cpp, which adapters
+// are offered and how they are named in adapters.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
+    // A name from the original design that says nothing carries a note of what the control is.
     ui::RadioGroup AdapterRadioGroup{*this, "AdapterRadioGroup"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
     ui::Button ExitBtn{*this, "ExitBtn"};
-    ui::Image Image1{*this, "Image1"};
+    ui::Image Image1{*this, "Image1"};  // the logo
     ui::Image BigQmark{*this, "BigQmark"};
-    ui::Label Label1{*this, "Label1"};
-    ui::Label Label2{*this, "Label2"};
+    ui::Label Label1{*this, "Label1"};  // the title
+    ui::Label Label2{*this, "Label2"};  // the caption over DNSOptionsRadioGroup
     ui::RadioGroup DNSOptionsRadioGroup{*this, "DNSOptionsRadioGroup"};
-    ui::Image Image2{*this, "Image2"};
-    ui::Image Image3{*this, "Image3"};
-    ui::Image Image4{*this, "Image4"};
-    ui::Image Image5{*this, "Image5"};
-    ui::Image Image6{*this, "Image6"};
-    ui::Image Image7{*this, "Image7"};
-    ui::Image Image8{*this, "Image8"};
+    ui::Image Image2{*this, "Image2"};  // help mark of DNSOptionsRadioGroup's item 2
+    ui::Image Image3{*this, "Image3"};  // help mark of item 3
+    ui::Image Image4{*this, "Image4"};  // help mark of item 4
+    ui::Image Image5{*this, "Image5"};  // help mark of item 6
+    ui::Image Image6{*this, "Image6"};  // help mark of item 5
+    ui::Image Image7{*this, "Image7"};  // help mark of item 1
+    ui::Image Image8{*this, "Image8"};  // help mark of item 0
 
     void FormCreate();
     void FormClose();

@@ -1,6 +1,5 @@
 #include "installer/form.h"
 
-#include <array>
 #include <cstdint>
 
 #include "common/account_names.h"
@@ -46,16 +45,6 @@ std::string WithoutConfigExtension(const std::string& name) {
     const std::size_t at = name.size() - ConfigExtension.size();
     return common::EqualsIgnoringAsciiCase(std::string_view(name).substr(at), ConfigExtension) ? name.substr(0, at) : name;
 }
-
-// OpenVPN's installer in exactly the version the installation expects.
-constexpr std::int64_t OpenVpn64Size = 1811264;
-constexpr std::int64_t OpenVpn32Size = 1712392;
-
-// The obfuscation files in the order start-up checks and fetches them.
-constexpr std::array<std::string_view, 9> ObfuscationFetchOrder = {
-    "c_rehash",    "libeay32.dll",    "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
-    "openssl.exe", "openvpn-gui.exe", "openvpn.exe",   "openvpnserv.exe",
-};
 
 ui::Font italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
 
@@ -216,16 +205,16 @@ std::vector<TForm1::SupportFile> TForm1::supportFiles() const {
         {"zelvo-ca.crt", std::string(common::CaCertificatePath), false},
     };
     const std::string prefix(common::NocturoPrefix(services_.system.isWow64()));
-    for (std::string_view name : ObfuscationFetchOrder) {
+    for (std::string_view name : common::NocturoFetchOrder) {
         const std::string prefixed = prefix + std::string(name);
         files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed, true});
     }
     return files;
 }
 
-std::string TForm1::installerName() const { return services_.system.isWow64() ? "OpenVPN64.exe" : "OpenVPN32.exe"; }
+std::string TForm1::installerName() const { return std::string(common::OpenVpnPackageName(services_.system.isWow64())); }
 
-std::string TForm1::localPath(const std::string& name) const { return StartFolder + "\\" + name; }
+std::string TForm1::localPath(const std::string& name) const { return common::JoinPath(StartFolder, name); }
 
 std::string TForm1::mirrorUrl(std::size_t mirror, std::string_view path) const {
     return std::string(common::DownloadMirrors[mirror]) + std::string(path);
@@ -250,7 +239,7 @@ bool TForm1::isHarmlessTemplate() {
 
 bool TForm1::isInstallerCurrent() {
     const std::string name = installerName();
-    const std::int64_t expected = services_.system.isWow64() ? OpenVpn64Size : OpenVpn32Size;
+    const std::int64_t expected = common::OpenVpnPackageSize(services_.system.isWow64());
     const std::string path = localPath(name);
     return services_.files.exists(path) && services_.files.sizeOf(path) == expected &&
            common::IsAuthentic(services_, path, name, digests_);
@@ -336,6 +325,7 @@ bool TForm1::tryServerList(std::size_t mirror) {
 }
 
 void TForm1::enterManualEntryMode() {
+    manualEntry_ = true;
     Label1.setCaption("Please enter the IP of your required server");
     AccountRadio.hide();
     ManualText.show();
@@ -380,7 +370,7 @@ void TForm1::NextBtnClick() {
     UserNameText.setText(common::NormaliseUserNameCase(services_.system, UserNameText.text()));
 
     if (!fitsAnsiFile(UserNameText, "ZELVO username") || !fitsAnsiFile(PasswordTxt, "ZELVO password")) return;
-    if (ManualText.visible() && (!fitsAnsiFile(ManualText, "server address") || !manualAddressUsable())) return;
+    if (manualEntry_ && (!fitsAnsiFile(ManualText, "server address") || !manualAddressUsable())) return;
 
     // Anyone can write to the start folder: the template is looked at again just before the
     // installation takes it, as a failed download would be.
@@ -439,7 +429,7 @@ bool TForm1::manualAddressUsable() {
 
 // In manual entry mode the typed address, otherwise a chosen server.
 bool TForm1::serverChosen() {
-    if (ManualText.visible()) {
+    if (manualEntry_) {
         if (!common::Trim(ManualText.text()).empty()) return true;
         services_.prompts.info("Please enter the IP address of the server to connect to.");
         ManualText.setFocus();
@@ -474,8 +464,7 @@ bool TForm1::detailsPresent() {
 // The credentials file and the configuration are in the ANSI code page: a character it cannot
 // hold would be saved as another one, and the login or the connection would fail with no word why.
 bool TForm1::fitsAnsiFile(ui::Edit& field, std::string_view fieldName) {
-    if (services_.files.isAnsiText(field.text())) return true;
-    services_.prompts.info(common::NotAnsiMessage(fieldName));
+    if (common::FitsAnsiFile(services_, field.text(), fieldName)) return true;
     field.setFocus();
     return false;
 }

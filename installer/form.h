@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/download.h"
+#include "common/openvpn.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -16,43 +17,40 @@
 namespace installer {
 
 // The installation wizard: the details page, and the progress page that covers it once the
-// installation runs.
+// installation runs. form.cpp holds the design, start-up (files and server list) and the details
+// page with NextBtnClick's checks; installation.cpp RunInstallation, the sequence it runs and the
+// progress page's handlers.
 class TForm1 : public ui::Form {
 public:
     // `digests`: the SHA-256 of every file the installer fetches that the settings vouch for.
     // `pacePercent`: the pauses of the progress page as a percentage of the product's pace.
     TForm1(ui::Application& application, platform::Services& services,
-           std::span<const settings::Digest> digests = settings::Digests, unsigned pacePercent = SettingsPace());
+           std::span<const settings::Digest> digests = settings::Digests,
+           unsigned pacePercent = settings::InstallerPace);
 
-    // The pace the settings give (InstallerPace).
-    static constexpr unsigned SettingsPace() {
-        unsigned value = 0;
-        for (char c : settings::InstallerPace) value = value * 10 + static_cast<unsigned>(c - '0');
-        return value;
-    }
-
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label8{*this, "Label8"};
-    ui::Image Image2{*this, "Image2"};
-    ui::Panel Panel1{*this, "Panel1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
+    ui::Label Label8{*this, "Label8"};  // the title
+    ui::Image Image2{*this, "Image2"};  // the help mark
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of AccountRadio and ManualText
     ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
-    ui::Label Label1{Panel1, "Label1"};
+    ui::Label Label1{Panel1, "Label1"};  // their caption
     ui::Edit ManualText{Panel1, "ManualText"};
     ui::ComboBox ServerList{*this, "ServerList"};
-    ui::Label Label3{*this, "Label3"};
-    ui::Label Label2{*this, "Label2"};
+    ui::Label Label3{*this, "Label3"};  // the caption over ConfigNameText
+    ui::Label Label2{*this, "Label2"};  // the hint below it
     ui::Edit ConfigNameText{*this, "ConfigNameText"};
-    ui::Label Label4{*this, "Label4"};
-    ui::Label Label5{*this, "Label5"};
+    ui::Label Label4{*this, "Label4"};  // the caption over UserNameText
+    ui::Label Label5{*this, "Label5"};  // "(Case sensitive)" below it
     ui::Edit UserNameText{*this, "UserNameText"};
-    ui::Label Label6{*this, "Label6"};
-    ui::Label Label7{*this, "Label7"};
+    ui::Label Label6{*this, "Label6"};  // the caption over PasswordTxt
+    ui::Label Label7{*this, "Label7"};  // "(Case sensitive)" below it
     ui::Edit PasswordTxt{*this, "PasswordTxt"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::Button CancelBtn{*this, "CancelBtn"};
 
     // The progress page.
-    ui::Panel Panel2{*this, "Panel2"};
+    ui::Panel Panel2{*this, "Panel2"};  // the frame of the slides, the bar and FinishBtn
     ui::Image TunnelImg{Panel2, "TunnelImg"};
     ui::Image ShhImg{Panel2, "ShhImg"};
     ui::Image FreedomImg{Panel2, "FreedomImg"};
@@ -60,7 +58,7 @@ public:
     ui::Image SecurityImg{Panel2, "SecurityImg"};
     ui::Image CensorImg{Panel2, "CensorImg"};
     ui::Image SkyImg{Panel2, "SkyImg"};
-    ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};
+    ui::ProgressBar ProgressBar1{Panel2, "ProgressBar1"};  // the installation's progress
     ui::Button FinishBtn{Panel2, "FinishBtn"};
 
     // Shown while a slow start-up download runs; its Cancel ends the installer (on the server list:
@@ -132,10 +130,9 @@ private:
     void showSlide(ui::Image& slide);
     void advance(int steps);
     void pauseAtPace(unsigned milliseconds);
-    void removeOldInstallation64();
-    void removeOldInstallationDefault();
+    void removeOldInstallation(bool wide64);
     bool isOpenVpnFolder(const std::string& folder);
-    void deleteKeyIfPresent(platform::RegistryView view, platform::RegistryAccess access, const std::string& key);
+    void deleteKeyIfPresent(const common::OpenVpnKeyPlace& place, const std::string& key);
     enum class RunOutcome { Ended, NotStarted, StillRunning };
     RunOutcome runAndWait(const std::string& program);
     void runSequence();
@@ -143,7 +140,6 @@ private:
     std::string progressReport() const;
     void writeGuiOptions();
     void writeGuiOption(const std::string& name);
-    bool readNewConfigDir();
     void writeConfigurationFiles();
     void buildConfiguration();
     void renameShortcut();
@@ -157,6 +153,7 @@ private:
     std::size_t currentMirror_ = 0;
     bool supportFilesMissing_ = false;
     bool installerOutdated_ = true;
+    // Set once no server list arrived: the details page takes a typed address instead.
     bool manualEntry_ = false;
     ui::Image* shownSlide_ = nullptr;
     // How far the installation sequence has come (installation.cpp).

@@ -9,6 +9,7 @@
 #include "common/config_lines.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
+#include "common/paths.h"
 #include "common/server_list.h"
 #include "common/template_safety.h"
 #include "common/text.h"
@@ -19,9 +20,6 @@ namespace installer {
 
 namespace {
 
-using platform::RegistryAccess;
-using platform::RegistryView;
-
 const std::string GuiKey = "\\SOFTWARE\\OpenVPN-GUI\\";
 const std::string OldGuiKey = "\\SOFTWARE\\OpenVPN-GUI";
 const std::string OldOpenVpnKey = "\\SOFTWARE\\OpenVPN";
@@ -31,8 +29,6 @@ const std::string GuiShortcut = "C:\\Users\\Public\\Desktop\\OpenVPN GUI.lnk";
 // The product's pace: one step of the bar a second, the final fill three steps a second.
 constexpr unsigned StepPause = 1000;
 constexpr unsigned FillPause = 300;
-
-static_assert(TForm1::SettingsPace() >= 1 && TForm1::SettingsPace() <= 100, "InstallerPace must be a percentage from 1 to 100");
 
 const std::string NotInstalledMessage =
     "OpenVPN could not be installed, so the installation cannot go on. Nothing has been configured. "
@@ -80,8 +76,6 @@ void TForm1::RunInstallation() {
         close();
         return;
     }
-    // The mode shows in the details page, which the progress page hides.
-    manualEntry_ = ManualText.visible();
     showProgressPage();
     stage_ = 0;
     try {
@@ -106,8 +100,8 @@ void TForm1::runSequence() {
     }
     if (services_.files.exists(StartShortcut)) services_.files.remove(StartShortcut);
     advance(2);
-    if (services_.system.isWow64()) removeOldInstallation64();
-    removeOldInstallationDefault();
+    if (services_.system.isWow64()) removeOldInstallation(true);
+    removeOldInstallation(false);
     stage_ = OldRemoved;
     const RunOutcome installed = runAndWait(openVpnInstaller->path());
     openVpnInstaller.reset();
@@ -119,7 +113,8 @@ void TForm1::runSequence() {
     }
     showSlide(CensorImg);
     advance(9);
-    if (!readNewConfigDir()) {
+    // Without config_dir OpenVPN did not install: no file is written at a path made of the key's text.
+    if (!common::ReadOwnConfigDir(services_, ConfigDir)) {
         stopInstallation(NotInstalledMessage);
         return;
     }
@@ -198,52 +193,37 @@ void TForm1::pauseAtPace(unsigned milliseconds) { application().pause(millisecon
 // ---------------------------------------------------------------------------------------------
 // Older installations: the 64-bit view's, then the default view's.
 
-void TForm1::removeOldInstallation64() {
+// The 64-bit view's installation is cleared away only when its uninstaller is there; the default
+// view's folder and GUI key go whether or not.
+void TForm1::removeOldInstallation(bool wide64) {
+    const common::OpenVpnKeyPlace place = common::OpenVpnKeyPlaceFor(wide64);
     std::string configDir;
-    common::ReadOpenVpnValue(services_.registry, RegistryView::Wide64, RegistryAccess::Read, false, common::ConfigDirValue,
-                             configDir);
+    common::ReadOpenVpnValue(services_.registry, place.view, place.readAccess, false, common::ConfigDirValue, configDir);
     const std::string installDir = common::InstallDir(configDir);
-    if (!installDir.empty() && services_.files.exists(installDir + "Uninstall.exe")) {
-        const bool openVpnFolder = isOpenVpnFolder(installDir);
+    const bool uninstaller = !installDir.empty() && services_.files.exists(installDir + "Uninstall.exe");
+    const bool clearAway = uninstaller || !wide64;
+    // Looked at before the uninstaller runs: it may take the telling files with it.
+    const bool openVpnFolder = !installDir.empty() && clearAway && isOpenVpnFolder(installDir);
+    if (uninstaller) {
         if (openVpnFolder) runAndWait(installDir + "Uninstall.exe");
         showSlide(ShoppingImg);
         advance(7);
+    }
+    if (clearAway) {
         if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
         showSlide(FreedomImg);
         advance(7);
-        deleteKeyIfPresent(RegistryView::Wide64, RegistryAccess::Read, OldGuiKey);
+        deleteKeyIfPresent(place, OldGuiKey);
         advance(4);
     }
-    deleteKeyIfPresent(RegistryView::Wide64, RegistryAccess::Read, OldOpenVpnKey);
+    deleteKeyIfPresent(place, OldOpenVpnKey);
     showSlide(SecurityImg);
     advance(4);
 }
 
-void TForm1::removeOldInstallationDefault() {
-    std::string configDir;
-    common::ReadOpenVpnValue(services_.registry, RegistryView::Default, RegistryAccess::All, false, common::ConfigDirValue,
-                             configDir);
-    const std::string installDir = common::InstallDir(configDir);
-    // Looked at before the uninstaller runs: it may take the telling files with it.
-    const bool openVpnFolder = !installDir.empty() && isOpenVpnFolder(installDir);
-    if (!installDir.empty() && services_.files.exists(installDir + "Uninstall.exe")) {
-        if (openVpnFolder) runAndWait(installDir + "Uninstall.exe");
-        showSlide(ShoppingImg);
-        advance(7);
-    }
-    if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
-    showSlide(FreedomImg);
-    advance(7);
-    deleteKeyIfPresent(RegistryView::Default, RegistryAccess::All, OldGuiKey);
-    advance(4);
-    deleteKeyIfPresent(RegistryView::Default, RegistryAccess::All, OldOpenVpnKey);
-    showSlide(SecurityImg);
-    advance(4);
-}
-
-// A key that is not there (or cannot be opened with `access`) is left alone.
-void TForm1::deleteKeyIfPresent(RegistryView view, RegistryAccess access, const std::string& key) {
-    if (services_.registry.openKey(view, key, access, false)) services_.registry.deleteKey(view, key);
+// A key that is not there (or cannot be opened to read) is left alone.
+void TForm1::deleteKeyIfPresent(const common::OpenVpnKeyPlace& place, const std::string& key) {
+    if (services_.registry.openKey(place.view, key, place.readAccess, false)) services_.registry.deleteKey(place.view, key);
 }
 
 // The folder comes from a registry value and is deleted with administrator rights and no recycle
@@ -255,7 +235,8 @@ bool TForm1::isOpenVpnFolder(const std::string& folder) {
     for (const std::string& kept : services_.system.protectedFolders()) {
         if (common::EqualsIgnoringAsciiCase(path, withoutClosingBackslash(kept))) return false;
     }
-    return services_.files.exists(path + "\\bin\\openvpn.exe") || services_.files.exists(path + "\\Uninstall.exe") ||
+    return services_.files.exists(common::JoinPath(path, "bin\\openvpn.exe")) ||
+           services_.files.exists(common::JoinPath(path, "Uninstall.exe")) ||
            common::Contains(services_.system.upper(lastName(path)), "OPENVPN");
 }
 
@@ -282,19 +263,10 @@ void TForm1::writeGuiOptions() {
 }
 
 void TForm1::writeGuiOption(const std::string& name) {
-    const bool wow64 = services_.system.isWow64();
-    auto key = services_.registry.openKey(wow64 ? RegistryView::Wide64 : RegistryView::Default, GuiKey,
-                                          wow64 ? RegistryAccess::Write : RegistryAccess::All, true);
+    const common::OpenVpnKeyPlace place = common::OpenVpnKeyPlaceFor(services_.system.isWow64());
+    auto key = services_.registry.openKey(place.view, GuiKey, place.writeAccess, true);
     if (!key) throw platform::RegistryError("Could not open or create HKEY_LOCAL_MACHINE" + GuiKey, 5);
     key->writeString(name, "0");
-}
-
-// Without config_dir OpenVPN did not install: no file is written at a path made of the key's text.
-bool TForm1::readNewConfigDir() {
-    ConfigDir = std::string(common::OpenVpnKey);
-    return services_.system.isWow64()
-               ? common::ReadConfigDirIn(services_.registry, RegistryView::Wide64, RegistryAccess::Read, ConfigDir)
-               : common::ReadConfigDirIn(services_.registry, RegistryView::Default, RegistryAccess::All, ConfigDir);
 }
 
 void TForm1::writeConfigurationFiles() {

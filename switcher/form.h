@@ -15,20 +15,23 @@ namespace switcher {
 
 // Moves the chosen configurations to another server of the provider's list: a page to tick the
 // configurations, then a page that shows their current servers and takes the new one.
+// Every handler is in form.cpp; the naming of a remote line's server and its move to another are
+// in servers.cpp.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services);
 
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label1{*this, "Label1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
+    ui::Label Label1{*this, "Label1"};  // the title
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};
-    ui::Image Image2{*this, "Image2"};
+    ui::Image Image2{*this, "Image2"};  // the help mark
     ui::Button ExitBtn{*this, "ExitBtn"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::ComboBox ServerList{*this, "ServerList"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
-    ui::Panel Panel1{*this, "Panel1"};
-    ui::Label Label2{Panel1, "Label2"};
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of the server page
+    ui::Label Label2{Panel1, "Label2"};  // its caption over the current servers
     ui::RadioGroup AccountRadio{Panel1, "AccountRadio"};
 
     // Shown while a slow server list arrives; its Cancel leaves the switcher without a list.

@@ -7,6 +7,7 @@
 #include "common/config_layout.h"
 #include "common/config_lines.h"
 #include "common/openvpn.h"
+#include "common/paths.h"
 #include "common/text.h"
 #include "common/web.h"
 #include "platform/errors.h"
@@ -184,7 +185,9 @@ void TForm1::FormCreate() {
     setHints();
     StartFolder = services_.system.currentDirectory();
 
-    if (!FindConfigDir()) {
+    // On 64-bit Windows only the 64-bit view counts: a 32-bit OpenVPN there cannot take the
+    // obfuscation files of this PC's width.
+    if (!common::ReadOwnConfigDir(services_, ConfigDir)) {
         services_.prompts.info(common::OpenVpnMissingMessage);
         application().terminate();
         return;
@@ -203,17 +206,6 @@ void TForm1::FormCreate() {
     } else {
         ChooseConfigs();
     }
-}
-
-// On 64-bit Windows only the 64-bit view counts: a 32-bit OpenVPN there cannot take the
-// obfuscation files of this PC's width.
-bool TForm1::FindConfigDir() {
-    ConfigDir = std::string(common::OpenVpnKey);
-    if (services_.system.isWow64())
-        return common::ReadConfigDirIn(services_.registry, platform::RegistryView::Wide64, platform::RegistryAccess::Read,
-                                       ConfigDir);
-    return common::ReadConfigDirIn(services_.registry, platform::RegistryView::Default, platform::RegistryAccess::All,
-                                   ConfigDir);
 }
 
 void TForm1::LoadConfigArray() {
@@ -328,7 +320,7 @@ std::optional<common::ConfigText> TForm1::readConfig(const std::string& fileName
     return std::nullopt;
 }
 
-std::string TForm1::shadowConfigPath() const { return StartFolder + "\\" + ChosenConfig; }
+std::string TForm1::shadowConfigPath() const { return common::JoinPath(StartFolder, ChosenConfig); }
 
 std::string TForm1::shadowConflict() const {
     if (services_.files.sameEntry(StartFolder, ConfigDir))

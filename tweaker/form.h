@@ -16,28 +16,32 @@ namespace tweaker {
 
 // The window that changes the transport, DNS servers, MTU and Nocturo obfuscation of one of
 // OpenVPN's configurations: a choice page when there are several, then the settings page.
+// form.cpp holds the design, both pages and the reading of the chosen configuration; apply.cpp
+// ApplyBtnClick (with the rewrite in config_rewrite.cpp and the MTU check in mtu.cpp);
+// nocturo_radio.cpp NocturoRadioClick and its readiness check.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, platform::Services& services, NocturoFacts facts = {});
 
-    ui::Image Image1{*this, "Image1"};
+    // A name from the original design that says nothing carries a note of what the control is.
+    ui::Image Image1{*this, "Image1"};  // the logo
     ui::Label ConfigListLabel{*this, "ConfigListLabel"};
     ui::Image BigQmark{*this, "BigQmark"};
     ui::Image ConfigHint{*this, "ConfigHint"};
     ui::Image DNSHint{*this, "DNSHint"};
     ui::Image MTUHint{*this, "MTUHint"};
-    ui::Label Label1{*this, "Label1"};
-    ui::Label Label2{*this, "Label2"};
+    ui::Label Label1{*this, "Label1"};  // the title
+    ui::Label Label2{*this, "Label2"};  // the caption over MTUChoice
     ui::Image NocturoHint{*this, "NocturoHint"};
     ui::Button NextBtn{*this, "NextBtn"};
     ui::Button ExitBtn{*this, "ExitBtn"};
-    ui::Panel Panel1{*this, "Panel1"};
+    ui::Panel Panel1{*this, "Panel1"};  // the frame of the choice page
     ui::RadioGroup DNSRadio{*this, "DNSRadio"};
     ui::Button ApplyBtn{*this, "ApplyBtn"};
     ui::ComboBox MTUChoice{*this, "MTUChoice"};
     ui::RadioGroup NocturoRadio{*this, "NocturoRadio"};
     ui::RadioGroup ConfigRadio{*this, "ConfigRadio"};
-    ui::RadioGroup RadioGroup{*this, "RadioGroup"};
+    ui::RadioGroup RadioGroup{*this, "RadioGroup"};  // the choice page's list of configurations
 
     void FormCreate();
     void LoadConfigArray();
@@ -67,7 +71,6 @@ public:
 private:
     void designControls();
     void setHints();
-    bool FindConfigDir();
     void readTransportFromShadowConfig(std::string& protocol, std::string& port);
     std::string shadowConfigPath() const;
     // Why the ShadowConfig has no place of its own, as a box; empty when it has one.
@@ -75,8 +78,8 @@ private:
     // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read
     // or is not text.
     std::optional<common::ConfigText> readConfig(const std::string& fileName);
-    bool NocturoReady();
-    bool ReadBinDir(std::string& BinDir);
+    bool nocturoReady();
+    bool readBinDir(std::string& BinDir);
     void refuseNocturo();
 
     platform::Services& services_;

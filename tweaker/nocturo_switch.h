@@ -4,30 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/openvpn.h"
 #include "zelvo_settings.h"
 
 namespace tweaker {
-
-// The size of the stock 32-bit openvpn.exe that the obfuscation files replace.
-inline constexpr std::int64_t OpenVpn32ExeSize = 670208;
-
-constexpr std::int64_t WholeNumber(std::string_view digits) {
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return digits.empty() ? -1 : value;
-}
-
-static_assert(WholeNumber(settings::OpenVpn64ExeSize) >= 0, "OpenVpn64ExeSize must be a whole number");
 
 // What the readiness check of the Nocturo switch compares against: the digests of the obfuscation
 // files and the size of the stock 64-bit openvpn.exe (0: not known, so never ready on 64-bit
 // Windows).
 struct NocturoFacts {
     std::span<const settings::Digest> digests = settings::Digests;
-    std::int64_t openVpn64ExeSize = WholeNumber(settings::OpenVpn64ExeSize);
+    std::int64_t openVpn64ExeSize = common::StockOpenVpnExeSize(true);
 };
 
 inline constexpr std::string_view NocturoMissingMessage =

@@ -15,6 +15,15 @@ const std::vector<std::string> Names = {
     "c_rehash", "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
     "openvpn-gui.exe", "openssl.exe", "openvpn.exe", "openvpnserv.exe"};
 
+TEST(NocturoFileNames, StartUpTakesTheScriptAndLibrariesFirstThenTheProgramsEachByName) {
+    const std::vector<std::string_view> expected = {
+        "c_rehash",    "libeay32.dll",    "liblzo2-2.dll", "libpkcs11-helper-1.dll", "ssleay32.dll",
+        "openssl.exe", "openvpn-gui.exe", "openvpn.exe",   "openvpnserv.exe"};
+    EXPECT_EQ(std::vector<std::string_view>(common::NocturoFetchOrder.begin(), common::NocturoFetchOrder.end()),
+              expected);
+    EXPECT_EQ(std::vector<std::string>(common::NocturoFileNames.begin(), common::NocturoFileNames.end()), Names);
+}
+
 // A PC with OpenVPN installed (each target holds "old <name>") and a digest table for the files
 // put into StartFolder.
 struct Pc {
