@@ -106,7 +106,7 @@ for tool in sorted(os.listdir(win32)):
         kib = (os.path.getsize(exe) + 1023) // 1024
         budget = 700 if tool == "installer" else 350
         rows.append((f"size of {tool}.exe (32-bit release)", f"{kib} KiB", f"budget {budget} KiB",
-                     f"{kib / budget:.2f}", "<= 1.00", "met" if kib <= budget else "NOT met"))
+                     f"{kib / budget:.2f}", "<= 0.95", "met" if kib <= 0.95 * budget else "NOT met"))
 starts, windows = {}, {}
 for line in open(os.path.join(bench, "starts.txt")):
     name, med, lo, hi, count = line.split()
