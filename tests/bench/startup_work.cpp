@@ -15,11 +15,46 @@ namespace {
 // The test build's mirrors (tests/e2e/loopback.conf), which the bench serves.
 const wchar_t* const Mirrors[] = {L"http://127.0.0.1:47801/", L"http://127.0.0.1:47802/", L"http://127.0.0.1:47803/"};
 
+// WinINet from the system folder at the first request, as the tools load it: a tool without
+// requests never loads it.
+struct WinInet {
+    decltype(&InternetOpenW) open;
+    decltype(&InternetCrackUrlW) crack;
+    decltype(&InternetConnectW) connect;
+    decltype(&HttpOpenRequestW) openRequest;
+    decltype(&HttpSendRequestW) send;
+    decltype(&HttpQueryInfoW) query;
+    decltype(&InternetReadFile) read;
+    decltype(&InternetCloseHandle) close;
+};
+
+template <typename Function>
+Function function(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const WinInet& winInet() {
+    static const WinInet api = [] {
+        HMODULE module = LoadLibraryExW(L"wininet.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return WinInet{function<decltype(&InternetOpenW)>(module, "InternetOpenW"),
+                       function<decltype(&InternetCrackUrlW)>(module, "InternetCrackUrlW"),
+                       function<decltype(&InternetConnectW)>(module, "InternetConnectW"),
+                       function<decltype(&HttpOpenRequestW)>(module, "HttpOpenRequestW"),
+                       function<decltype(&HttpSendRequestW)>(module, "HttpSendRequestW"),
+                       function<decltype(&HttpQueryInfoW)>(module, "HttpQueryInfoW"),
+                       function<decltype(&InternetReadFile)>(module, "InternetReadFile"),
+                       function<decltype(&InternetCloseHandle)>(module, "InternetCloseHandle")};
+    }();
+    return api;
+}
+
 // One request on a session of its own, as each of the suite's requests is; the body read in
 // 1 KiB pieces. Empty when the server did not answer 200.
 std::string request(const std::wstring& url, const wchar_t* verb) {
+    const WinInet& api = winInet();
     std::string body;
-    HINTERNET session = InternetOpenW(L"bare", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!api.open) return body;
+    HINTERNET session = api.open(L"bare", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof parts;
     wchar_t host[256], path[1024];
@@ -27,24 +62,23 @@ std::string request(const std::wstring& url, const wchar_t* verb) {
     parts.dwHostNameLength = 256;
     parts.lpszUrlPath = path;
     parts.dwUrlPathLength = 1024;
-    if (session && InternetCrackUrlW(url.c_str(), 0, 0, &parts)) {
-        HINTERNET connection = InternetConnectW(session, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-        HINTERNET sent = connection ? HttpOpenRequestW(connection, verb, path, nullptr, nullptr, nullptr,
-                                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0)
+    if (session && api.crack(url.c_str(), 0, 0, &parts)) {
+        HINTERNET connection = api.connect(session, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+        HINTERNET sent = connection ? api.openRequest(connection, verb, path, nullptr, nullptr, nullptr,
+                                                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0)
                                     : nullptr;
         DWORD status = 0, size = sizeof status;
-        if (sent && HttpSendRequestW(sent, nullptr, 0, nullptr, 0) &&
-            HttpQueryInfoW(sent, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-            status == 200) {
+        if (sent && api.send(sent, nullptr, 0, nullptr, 0) &&
+            api.query(sent, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) && status == 200) {
             body = "+";
             char buffer[1024];
             DWORD read = 0;
-            while (InternetReadFile(sent, buffer, sizeof buffer, &read) && read > 0) body.append(buffer, read);
+            while (api.read(sent, buffer, sizeof buffer, &read) && read > 0) body.append(buffer, read);
         }
-        if (sent) InternetCloseHandle(sent);
-        if (connection) InternetCloseHandle(connection);
+        if (sent) api.close(sent);
+        if (connection) api.close(connection);
     }
-    if (session) InternetCloseHandle(session);
+    if (session) api.close(session);
     return body;
 }
 
