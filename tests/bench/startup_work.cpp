@@ -220,22 +220,25 @@ bool doStartupWork(const std::wstring& tool) {
 }
 
 const wchar_t* startupWorkDefinition(const std::wstring& tool) {
-    if (tool == L"launcher")
-        return L"GET serverlist/updater.txt from the third mirror into updater1.txt, 600 ms wait, the file read, "
-               L"each listed tool present read whole and its SHA-256 taken";
-    if (tool == L"switcher")
-        return L"config_dir read from HKLM\\SOFTWARE\\OpenVPN, GET serverlist/zelvoservers.txt from the third mirror "
-               L"into memory, 600 ms wait, the configuration folder's *.ovpn listed";
-    if (tool == L"installer")
-        return L"the support files and OpenVPN's installer looked for in the start folder, HEAD files1/ob32-c_rehash "
-               L"on each mirror until one answers, then a message box (its first window)";
-    if (tool == L"tweaker")
-        return L"config_dir read from HKLM\\SOFTWARE\\OpenVPN (64-bit view on 64-bit Windows), the *.ovpn listed, the "
-               L"first read whole";
-    if (tool == L"dnshelper")
-        return L"iphlpapi.dll loaded, GetAdaptersAddresses called with the tool's flags (again when the buffer is "
-               L"short), the connected Ethernet and wireless adapters counted; a message box when there is none";
-    if (tool == L"credentials") return L"config_dir read from HKLM\\SOFTWARE\\OpenVPN, zelvo-password.txt read";
+    static const struct {
+        const wchar_t* tool;
+        const wchar_t* work;
+    } definitions[] = {
+        {L"launcher", L"GET serverlist/updater.txt from the third mirror into updater1.txt, 600 ms wait, the file read, "
+                      L"each listed tool present read whole and its SHA-256 taken"},
+        {L"switcher", L"config_dir read from HKLM\\SOFTWARE\\OpenVPN, GET serverlist/zelvoservers.txt from the third "
+                      L"mirror into memory, 600 ms wait, the configuration folder's *.ovpn listed"},
+        {L"installer", L"the support files and OpenVPN's installer looked for in the start folder, HEAD "
+                       L"files1/ob32-c_rehash on each mirror until one answers, then a message box (its first window)"},
+        {L"tweaker", L"config_dir read from HKLM\\SOFTWARE\\OpenVPN (64-bit view on 64-bit Windows), the *.ovpn "
+                     L"listed, the first read whole"},
+        {L"dnshelper", L"iphlpapi.dll loaded, GetAdaptersAddresses called with the tool's flags (again when the "
+                       L"buffer is short), the connected Ethernet and wireless adapters counted; a message box when "
+                       L"there is none"},
+        {L"credentials", L"config_dir read from HKLM\\SOFTWARE\\OpenVPN, zelvo-password.txt read"},
+    };
+    for (const auto& definition : definitions)
+        if (tool == definition.tool) return definition.work;
     return L"none";
 }
 
