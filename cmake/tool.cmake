@@ -28,6 +28,8 @@ function(zelvo_add_tool name)
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
       target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/string_members.cpp
                                      ${PROJECT_SOURCE_DIR}/platform/win32/exception_string_members.cpp)
+      # Only the called functions' unwind tables, and so only the called functions (trim-link.sh).
+      set_property(TARGET ${name} PROPERTY CXX_LINKER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/trim-link.sh)
     endif()
     set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/common.rc PROPERTIES
       OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/manifest.xml;${PROJECT_SOURCE_DIR}/assets/logo.bmp;${PROJECT_SOURCE_DIR}/assets/help.bmp")
