@@ -15,48 +15,25 @@ namespace platform::win32 {
 
 namespace {
 
+#define WININET_FUNCTIONS(F)      \
+    F(InternetOpenW)              \
+    F(InternetReadFile)           \
+    F(InternetQueryDataAvailable) \
+    F(InternetCloseHandle)        \
+    F(InternetCrackUrlW)          \
+    F(InternetConnectW)           \
+    F(InternetSetOptionW)         \
+    F(HttpOpenRequestW)           \
+    F(HttpSendRequestW)           \
+    F(HttpQueryInfoW)
+
 struct WinInetApi {
-    decltype(&::InternetOpenW) InternetOpenW;
-    decltype(&::InternetReadFile) InternetReadFile;
-    decltype(&::InternetQueryDataAvailable) InternetQueryDataAvailable;
-    decltype(&::InternetCloseHandle) InternetCloseHandle;
-    decltype(&::InternetCrackUrlW) InternetCrackUrlW;
-    decltype(&::InternetConnectW) InternetConnectW;
-    decltype(&::InternetSetOptionW) InternetSetOptionW;
-    decltype(&::HttpOpenRequestW) HttpOpenRequestW;
-    decltype(&::HttpSendRequestW) HttpSendRequestW;
-    decltype(&::HttpQueryInfoW) HttpQueryInfoW;
+    WININET_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true WININET_FUNCTIONS(SYSTEM_DLL_LOAD); }
 };
 
-std::optional<WinInetApi> loadWinInet() {
-    // Kept loaded for the life of the process: handles may outlive any one caller.
-    HMODULE module = LoadSystemDll(L"wininet.dll");
-    if (module == nullptr) {
-        return std::nullopt;
-    }
-    WinInetApi api{
-        procAddress<decltype(&::InternetOpenW)>(module, "InternetOpenW"),
-        procAddress<decltype(&::InternetReadFile)>(module, "InternetReadFile"),
-        procAddress<decltype(&::InternetQueryDataAvailable)>(module, "InternetQueryDataAvailable"),
-        procAddress<decltype(&::InternetCloseHandle)>(module, "InternetCloseHandle"),
-        procAddress<decltype(&::InternetCrackUrlW)>(module, "InternetCrackUrlW"),
-        procAddress<decltype(&::InternetConnectW)>(module, "InternetConnectW"),
-        procAddress<decltype(&::InternetSetOptionW)>(module, "InternetSetOptionW"),
-        procAddress<decltype(&::HttpOpenRequestW)>(module, "HttpOpenRequestW"),
-        procAddress<decltype(&::HttpSendRequestW)>(module, "HttpSendRequestW"),
-        procAddress<decltype(&::HttpQueryInfoW)>(module, "HttpQueryInfoW"),
-    };
-    if (!api.InternetOpenW || !api.InternetReadFile || !api.InternetQueryDataAvailable || !api.InternetCloseHandle || !api.InternetCrackUrlW ||
-        !api.InternetConnectW || !api.InternetSetOptionW || !api.HttpOpenRequestW || !api.HttpSendRequestW ||
-        !api.HttpQueryInfoW) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return api;
-}
-
 const WinInetApi* winInet() {
-    static const std::optional<WinInetApi> api = loadWinInet();
+    static const std::optional<WinInetApi> api = loadSystemDllTable<WinInetApi>(L"wininet.dll");
     return api ? &*api : nullptr;
 }
 

@@ -64,7 +64,7 @@ public:
     virtual std::string deadUrl(const std::string& path) = 0;
 };
 
-// The shell and the processes together: ending processes by name is about the programs the shell started.
+// The shell and the processes together: ending processes is about the programs the shell started.
 class ShellWorld {
 public:
     enum class Program {

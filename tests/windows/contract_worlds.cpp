@@ -164,8 +164,8 @@ class Win32ShellWorld : public ShellWorld {
 public:
     ~Win32ShellWorld() override {
         // A program left running would hold the folder.
-        for (const std::string& name : programs_) {
-            processes_.endProcessesByName(name);
+        for (const std::string& path : programs_) {
+            processes_.endProcessesOfImage(path);
         }
     }
     platform::Shell& shell() override { return shell_; }
@@ -183,7 +183,7 @@ public:
             path = folder_.file(folder + "\\" + name);
         }
         wintest::copySleeper(path);
-        programs_.push_back(name);
+        programs_.push_back(path);
         return path;
     }
     void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }
