@@ -8,50 +8,26 @@ namespace platform::win32 {
 
 namespace {
 
-std::optional<ShellApi> loadShell() {
-    // Kept loaded for the life of the process.
-    HMODULE module = LoadSystemDll(L"shell32.dll");
-    if (module == nullptr) return std::nullopt;
-    ShellApi api{
-        procAddress<decltype(&::ShellExecuteW)>(module, "ShellExecuteW"),
-        procAddress<decltype(&::SHFileOperationW)>(module, "SHFileOperationW"),
-        procAddress<decltype(&::SHGetFolderPathW)>(module, "SHGetFolderPathW"),
-    };
-    if (!api.ShellExecuteW || !api.SHFileOperationW || !api.SHGetFolderPathW) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return api;
-}
+#define OLE32_FUNCTIONS(F) \
+    F(CoInitializeEx)      \
+    F(CoCreateInstance)
 
 struct ComApi {
-    decltype(&::CoInitializeEx) CoInitializeEx;
-    decltype(&::CoCreateInstance) CoCreateInstance;
+    OLE32_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true OLE32_FUNCTIONS(SYSTEM_DLL_LOAD); }
 };
 
-std::optional<ComApi> loadCom() {
-    HMODULE module = LoadSystemDll(L"ole32.dll");
-    if (module == nullptr) return std::nullopt;
-    ComApi api{
-        procAddress<decltype(&::CoInitializeEx)>(module, "CoInitializeEx"),
-        procAddress<decltype(&::CoCreateInstance)>(module, "CoCreateInstance"),
-    };
-    if (!api.CoInitializeEx || !api.CoCreateInstance) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return api;
-}
-
 const ComApi* comApi() {
-    static const std::optional<ComApi> api = loadCom();
+    static const std::optional<ComApi> api = loadSystemDllTable<ComApi>(L"ole32.dll");
     return api ? &*api : nullptr;
 }
 
 }  // namespace
 
+bool ShellApi::load(HMODULE module) { return true SHELL32_FUNCTIONS(SYSTEM_DLL_LOAD); }
+
 const ShellApi* shellApi() {
-    static const std::optional<ShellApi> api = loadShell();
+    static const std::optional<ShellApi> api = loadSystemDllTable<ShellApi>(L"shell32.dll");
     return api ? &*api : nullptr;
 }
 

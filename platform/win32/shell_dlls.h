@@ -6,12 +6,18 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "platform/win32/system_dll.h"
+
 namespace platform::win32 {
 
+#define SHELL32_FUNCTIONS(F) \
+    F(ShellExecuteW)         \
+    F(SHFileOperationW)      \
+    F(SHGetFolderPathW)
+
 struct ShellApi {
-    decltype(&::ShellExecuteW) ShellExecuteW;
-    decltype(&::SHFileOperationW) SHFileOperationW;
-    decltype(&::SHGetFolderPathW) SHGetFolderPathW;
+    SHELL32_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module);
 };
 
 // shell32's functions, or nullptr when the DLL or one of them could not be had.
