@@ -25,6 +25,12 @@ function(zelvo_add_tool name)
     add_executable(${name} WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc ${CMAKE_CURRENT_BINARY_DIR}/icon.rc
                    ${PROJECT_SOURCE_DIR}/assets/common.rc ${ARG_RESOURCES}
                    ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+      target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/string_members.cpp
+                                     ${PROJECT_SOURCE_DIR}/platform/win32/exception_string_members.cpp)
+      # Only the called functions' unwind tables, and so only the called functions (trim-link.sh).
+      set_property(TARGET ${name} PROPERTY CXX_LINKER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/trim-link.sh)
+    endif()
     set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/common.rc PROPERTIES
       OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/manifest.xml;${PROJECT_SOURCE_DIR}/assets/logo.bmp;${PROJECT_SOURCE_DIR}/assets/help.bmp")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/assets)

@@ -4,7 +4,8 @@
 # details, to docs/performance.md. Not part of the test command; the size budgets are.
 #   - size of each 32-bit release program against its budget;
 #   - start-up, process start to the first visible window, against a bare window program with the
-#     same manifest, font and number of controls (median of BENCH_RUNS runs, alternated);
+#     same manifest, font and number of controls that does, with plain Win32 calls, the work the
+#     tool must do before its window shows (median of BENCH_RUNS runs, alternated);
 #   - DownloadToFile on a 64 MiB file from a loopback server against a bare WinINet loop of the
 #     same 1024-byte reads (median of BENCH_DOWNLOADS runs, alternated), with curl for scale;
 #   - the installer's own time from Next to Finish at the product's pace against the pauses it
@@ -21,7 +22,7 @@ for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 done
-cmake --build --preset win64 -j "$(nproc)" --target bare_window start_timer download_bench installer_bench
+cmake --build --preset win64 -j "$(nproc)" --target bare_window floor_definitions start_timer download_bench installer_bench
 build=$top/build/win64
 bench=$top/build/bench
 rm -rf "$bench"
@@ -76,15 +77,18 @@ winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 win_programs=()
 for p in "${programs[@]}"; do win_programs+=("$(winpath "$p")"); done
 # Each tool is held against a bare window with as many child windows as the tool's first window
-# has when it shows; one start of each tool counts them.
+# has when it shows, doing the tool's own start-up work; one start of each tool counts them.
 /usr/lib/wine/wine64 "$build/tests/bench/start_timer.exe" 1 "${win_programs[@]}" | tr -d '\r' > "$bench/counts.txt"
 bare=$(winpath "$build/tests/bench/bare_window.exe")
 timed=()
 while read -r name _ _ _ windows; do
   for p in "${win_programs[@]}"; do
-    case "$p" in *"\\$name") timed+=("$p" "$bare|$windows") ;; esac
+    case "$p" in *"\\$name") timed+=("$p" "$bare|$windows:${name%.exe}") ;; esac
   done
 done < "$bench/counts.txt"
+names=()
+while read -r name _; do names+=("${name%.exe}"); done < "$bench/counts.txt"
+/usr/lib/wine/wine64 "$build/tests/bench/floor_definitions.exe" "${names[@]}" | tr -d '\r' > "$bench/floors.txt"
 echo "bench: start-up, $runs runs each"
 /usr/lib/wine/wine64 "$build/tests/bench/start_timer.exe" "$runs" "${timed[@]}" | tr -d '\r' > "$bench/starts.txt"
 echo "bench: downloads, $downloads runs each"
@@ -106,26 +110,22 @@ for tool in sorted(os.listdir(win32)):
         kib = (os.path.getsize(exe) + 1023) // 1024
         budget = 700 if tool == "installer" else 350
         rows.append((f"size of {tool}.exe (32-bit release)", f"{kib} KiB", f"budget {budget} KiB",
-                     f"{kib / budget:.2f}", "<= 1.00", "met" if kib <= budget else "NOT met"))
+                     f"{kib / budget:.2f}", "<= 0.95", "met" if kib <= 0.95 * budget else "NOT met"))
 starts, windows = {}, {}
 for line in open(os.path.join(bench, "starts.txt")):
     name, med, lo, hi, count = line.split()
     starts[name], windows[name] = (float(med), float(lo), float(hi)), int(count)
-# Waits the tools make by design before their windows show: the ratio is taken without them.
-mandated = {"launcher.exe": 600, "switcher.exe": 600}
 for name, (med, lo, hi) in sorted(starts.items()):
     if name.startswith("bare_window.exe"):
         continue
-    floor = starts[f"bare_window.exe|{windows[name]}"][0]
-    floor_text = f"{floor:.0f} ms ({windows[name]} controls)"
+    floor = starts[f"bare_window.exe|{windows[name]}:{name[:-4]}"][0]
+    floor_text = f"{floor:.0f} ms ({windows[name]} controls, its work)"
     if med < 0:
-        rows.append((f"start-up of {name}", "no window", floor_text, "-", "<= 1.20", "NOT met"))
+        rows.append((f"start-up of {name}", "no window", floor_text, "-", "<= 1.15", "NOT met"))
         continue
-    wait = mandated.get(name, 0)
-    ratio = (med - wait) / floor
-    less = f", less its {wait} ms wait: {med - wait:.0f} ms" if wait else ""
-    rows.append((f"start-up of {name} (median, min-max {lo:.0f}-{hi:.0f})", f"{med:.0f} ms{less}",
-                 floor_text, f"{ratio:.2f}", "<= 1.20", "met" if ratio <= 1.2 else "NOT met"))
+    ratio = med / floor
+    rows.append((f"start-up of {name} (median, min-max {lo:.0f}-{hi:.0f})", f"{med:.0f} ms",
+                 floor_text, f"{ratio:.2f}", "<= 1.15", "met" if ratio <= 1.15 else "NOT met"))
 rates = dict(line.split() for line in open(os.path.join(bench, "downloads.txt")))
 suite, bare = float(rates["suite"]), float(rates["bare"])
 ratio = suite / bare
@@ -147,6 +147,12 @@ print("| figure | value | floor | ratio | goal | |")
 print("|---|---|---|---|---|---|")
 for r in rows:
     print("| " + " | ".join(r) + " |")
+print("\nEach start-up floor is a bare window program with the suite's manifest and font and as many "
+      "standard controls as the tool's first window, which between making its window and showing it "
+      "does what the tool must do first, with plain Win32 calls against the same mirror, files and keys:\n")
+for line in open(os.path.join(bench, "floors.txt")):
+    tool, definition = line.rstrip("\n").split(": ", 1)
+    print(f"- {tool}: {definition}.")
 PY
 cat "$bench/table.md"
 {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # check-sizes.sh <exe>...
 # Every customer downloads the release programs: each must stay within its budget (KiB, as Windows
-# shows file sizes). The installer carries its seven slides and gets more.
+# shows file sizes). The installer carries its seven slides and gets more. The budgets are 95% of
+# the sizes the programs were once allowed (350 and 700 KiB), so that they keep the room won.
 set -euo pipefail
 status=0
 for exe in "$@"; do
   name=$(basename "$exe" .exe)
   case "$name" in
-    installer) budget=700 ;;
-    *) budget=350 ;;
+    installer) budget=665 ;;
+    *) budget=332 ;;
   esac
   size=$(stat -c %s "$exe")
   kib=$(( (size + 1023) / 1024 ))

@@ -4,10 +4,10 @@
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/sha256.h"
+#include "platform/win32/shell_dlls.h"
 #include "platform/win32/text.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <optional>
@@ -232,11 +232,13 @@ bool Win32Files::removeTree(const std::string& path) {
     }
     // A list of one name: the name's zero, then the zero that ends the list (from c_str()).
     from.resize(length + 1);
+    const ShellApi* shell = shellApi();
+    if (!shell) return false;
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
     operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
-    return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
+    return shell->SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
 }
 
 std::string Win32Files::sha256(const std::string& path) {

@@ -2,10 +2,10 @@
 
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/shell_dlls.h"
 #include "platform/win32/text.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 namespace platform::win32 {
 
@@ -53,8 +53,15 @@ void traceFailedStart(const std::string& what, DWORD error) {
 }  // namespace
 
 void Win32Shell::open(const std::string& target, WindowHandle owner) {
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", toWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const ShellApi* shell = shellApi();
+    if (!shell) {
+        traceFailedStart(target, GetLastError());
+        return;
+    }
+    UseCom();
+    const auto result = reinterpret_cast<INT_PTR>(shell->ShellExecuteW(reinterpret_cast<HWND>(owner), L"open",
+                                                                       toWide(target).c_str(), nullptr, nullptr,
+                                                                       SW_SHOWNORMAL));
     if (result <= 32) traceFailedStart(target, GetLastError());
 }
 

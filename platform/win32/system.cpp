@@ -1,11 +1,14 @@
 #include "platform/win32/system.h"
 
+#include "platform/errors.h"
+
 #include "platform/win32/build_width.h"
+#include "platform/win32/error_text.h"
+#include "platform/win32/shell_dlls.h"
 #include "platform/win32/system_dll.h"
 #include "platform/win32/text.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 namespace platform::win32 {
 
@@ -141,10 +144,16 @@ std::vector<std::string> Win32System::protectedFolders() {
         CSIDL_COMMON_VIDEO,
         CSIDL_INTERNET_CACHE,
     };
+    // Without the shell's folders the list would be short of the ones that matter most.
+    const ShellApi* shell = shellApi();
+    if (!shell) {
+        const DWORD error = GetLastError();
+        throw SystemError("Windows did not give its system folders (" + errorText("System error", error) + ").", error);
+    }
     std::vector<std::wstring> folders;
     for (int id : shellFolders) {
         wchar_t path[MAX_PATH];
-        if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) folders.emplace_back(path);
+        if (SUCCEEDED(shell->SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) folders.emplace_back(path);
     }
     // A 32-bit program is shown the 32-bit Program Files under both names.
     for (const wchar_t* name : {L"ProgramW6432", L"CommonProgramW6432", L"ProgramData", L"PUBLIC"}) {
@@ -157,7 +166,7 @@ std::vector<std::string> Win32System::protectedFolders() {
 
     // The profiles folder is the parent of this user's profile; every folder in it is a profile.
     wchar_t profile[MAX_PATH];
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile))) {
+    if (SUCCEEDED(shell->SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile))) {
         const std::wstring profiles = parentOf(profile);
         if (!profiles.empty()) {
             folders.push_back(profiles);

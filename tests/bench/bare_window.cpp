@@ -1,11 +1,16 @@
 // The floor for a tool's start-up: a bare window program with the suite's manifest (the same
 // resources), the message font and standard controls, built by the same toolchain. The number of
 // controls is the argument (eight when none is given), so that each tool is held against a window
-// with as many controls as its own.
+// with as many controls as its own; "<count>:<tool>" adds the work that tool must do before its
+// window shows (startup_work.h), done between making the window and showing it, where the tool
+// does it.
 #include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+
+#include "startup_work.h"
 
 namespace {
 
@@ -21,6 +26,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
     const int count = std::wcslen(arguments) > 0 ? std::max(1, _wtoi(arguments)) : 8;
+    const wchar_t* colon = std::wcschr(arguments, L':');
+    const std::wstring tool = colon ? colon + 1 : L"";
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
@@ -63,6 +70,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
                                        8 + (i % Columns) * CellWidth, 8 + (i / Columns) * CellHeight, child.width,
                                        child.height, window, nullptr, instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (bench::doStartupWork(tool)) {
+        MessageBoxW(window, L"The bare window's work is done.", L"Bare window", MB_OK | MB_ICONINFORMATION);
+        DeleteObject(font);
+        return 0;
     }
     ShowWindow(window, show);
     UpdateWindow(window);

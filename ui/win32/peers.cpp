@@ -44,6 +44,7 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"STATIC", SS_NOTIFY | SS_NOPREFIX | alignment(), 0}; }
+    std::string windowText() const override { return label_.caption(); }
 
     void update(Change what) override {
         switch (what) {
@@ -157,6 +158,7 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", BS_PUSHBUTTON, 0}; }
+    std::string windowText() const override { return button_.caption(); }
 
     void update(Change what) override {
         if (what == Change::Caption) setText(button_.caption());
@@ -313,6 +315,7 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", style_, 0}; }
+    std::string windowText() const override { return box_.caption(); }
 
     void update(Change what) override {
         if (what == Change::Caption) setText(box_.caption());

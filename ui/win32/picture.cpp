@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/shell_dlls.h"
 #include "platform/win32/text.h"
 
 namespace ui::win32 {
@@ -39,8 +40,9 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
 std::unique_ptr<Picture> Picture::decode(const void* data, std::size_t size) {
     if (size >= 2 && std::memcmp(data, "BM", 2) == 0) return decodeBitmap(data, size);
     ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(ImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICImagingFactory),
-                                reinterpret_cast<void**>(factory.out()))))
+    // WIC is a COM component: COM starts on this thread with the first picture it decodes.
+    if (FAILED(platform::win32::CreateComInstance(ImagingFactory1, __uuidof(IWICImagingFactory),
+                                                  reinterpret_cast<void**>(factory.out()))))
         return nullptr;
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.out())) ||

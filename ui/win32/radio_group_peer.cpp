@@ -39,6 +39,7 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT}; }
+    std::string windowText() const override { return group_.caption(); }
 
     // The group box itself receives its buttons' notifications and colour requests.
     void windowCreated() override { subclass(); }

@@ -1,7 +1,6 @@
 #include "ui/win32/toolkit.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
 
@@ -43,8 +42,6 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, b
 }  // namespace
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
-    // JPEG and PNG pictures are decoded by WIC, a COM component; the shell wants COM on this thread too.
-    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
@@ -59,7 +56,6 @@ Win32Toolkit::~Win32Toolkit() {
     // A quit request that no message loop took must not end a later one.
     MSG message;
     PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    if (comInitialized_) CoUninitialize();
 }
 
 std::unique_ptr<Peer> Win32Toolkit::createPeer(Control& control) {

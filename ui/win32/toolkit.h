@@ -70,7 +70,6 @@ private:
     FormPeer* formOf(HWND window) const;
 
     HINSTANCE instance_;
-    bool comInitialized_ = false;
     bool quitReceived_ = false;
     int hintHidePause_ = 2500;
     Cursor cursor_ = Cursor::Default;

@@ -30,8 +30,22 @@ void WindowPeer::create() {
     // A form placed by the system takes the place Windows gives new windows.
     const bool systemPlaced = control_.kind() == ControlKind::Form &&
                               static_cast<Form&>(control_).position() == FormPosition::Default;
-    const int x = systemPlaced ? CW_USEDEFAULT : 0;
-    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, L"", style, x, 0, 0, 0, parent, id, toolkit_.instance(), this);
+    RECT where{systemPlaced ? CW_USEDEFAULT : 0, 0, 0, 0};
+    // A control is made in its place, with its text and its state, rather than set after: each
+    // call that changes a window is a round trip to the window system, several to each control.
+    // It is made showing only under a window not yet shown, where nothing is painted before the
+    // whole state is in.
+    if (parent) {
+        FormPeer* form = scrollingForm();
+        where = {px(control_.left()), px(control_.top()) - (form ? form->scrollOffset() : 0), px(control_.width()),
+                 px(control_.height())};
+        if (control_.visible() && !IsWindowVisible(parent)) style |= WS_VISIBLE;
+        if (!control_.enabled()) style |= WS_DISABLED;
+        createdText_ = windowText();
+    }
+    hwnd_ = CreateWindowExW(kind.exStyle, kind.name, toWide(createdText_).c_str(), style, where.left, where.top,
+                            where.right, where.bottom, parent, id, toolkit_.instance(), this);
+    windowPlace_ = where;
     if (!hwnd_) return;
     toolkit_.attach(hwnd_, this);
     setWindowName(hwnd_, control_.name());
@@ -44,6 +58,7 @@ void WindowPeer::create() {
         update(what);
     creating_ = false;
     pushing_ = false;
+    createdText_.clear();
     // The siblings already stand in their order: the new window only needs its own place, and the
     // form's scroll range one look at the new child.
     if (Container* parentControl = control_.parent()) insertInStack(*parentControl, *this);
@@ -82,11 +97,12 @@ void WindowPeer::update(Change what) {
         applyBounds();
         break;
     case Change::Visible:
+        if (creating_ && ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0) == control_.visible()) break;
         ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
         if (FormPeer* form = scrollingForm(); form && !creating_) form->contentChanged();
         break;
     case Change::Enabled:
-        EnableWindow(hwnd_, control_.enabled());
+        if (!creating_ || (IsWindowEnabled(hwnd_) != FALSE) != control_.enabled()) EnableWindow(hwnd_, control_.enabled());
         break;
     case Change::Font:
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
@@ -112,6 +128,10 @@ void WindowPeer::applyBounds() { place(px(control_.left()), px(control_.top()), 
 void WindowPeer::place(int left, int top, int width, int height) {
     FormPeer* form = scrollingForm();
     if (form) top -= form->scrollOffset();
+    // A window being made may already stand where it goes.
+    const RECT next{left, top, width, height};
+    if (creating_ && EqualRect(&next, &windowPlace_)) return;
+    windowPlace_ = next;
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     if (form && !creating_) form->contentChanged();
 }
@@ -201,7 +221,10 @@ void WindowPeer::deliver(const std::function<void()>& event) const {
     else form.application().userInput(event);
 }
 
-void WindowPeer::setText(const std::string& text) { SetWindowTextW(hwnd_, toWide(text).c_str()); }
+void WindowPeer::setText(const std::string& text) {
+    if (creating_ && text == createdText_) return;
+    SetWindowTextW(hwnd_, toWide(text).c_str());
+}
 
 std::string WindowPeer::text() const {
     std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');

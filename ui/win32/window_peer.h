@@ -54,6 +54,8 @@ protected:
         DWORD exStyle;
     };
     virtual WindowClass windowClass() const = 0;
+    // The text the window is made with, where its text is the control's caption.
+    virtual std::string windowText() const { return {}; }
     // Runs once the window exists, before any state is pushed into it.
     virtual void windowCreated() {}
     // Pushes one part of the state; kinds handle theirs and pass the rest on to this one.
@@ -102,6 +104,10 @@ private:
     // Pushing the whole state into a new window: its place and the form's scroll range follow once, at the end.
     bool creating_ = false;
     bool subclassed_ = false;
+    // The window's place as last given (left, top, width, height), and while it is being made the
+    // text it was made with: what need not be pushed again.
+    RECT windowPlace_{};
+    std::string createdText_;
 };
 
 // Puts the windows of a container's children into their drawing order: pictures and labels on top

@@ -1,0 +1,48 @@
+#include "platform/win32/shell_dlls.h"
+
+#include <optional>
+
+#include "platform/win32/system_dll.h"
+
+namespace platform::win32 {
+
+namespace {
+
+#define OLE32_FUNCTIONS(F) \
+    F(CoInitializeEx)      \
+    F(CoCreateInstance)
+
+struct ComApi {
+    OLE32_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true OLE32_FUNCTIONS(SYSTEM_DLL_LOAD); }
+};
+
+const ComApi* comApi() {
+    static const std::optional<ComApi> api = loadSystemDllTable<ComApi>(L"ole32.dll");
+    return api ? &*api : nullptr;
+}
+
+}  // namespace
+
+bool ShellApi::load(HMODULE module) { return true SHELL32_FUNCTIONS(SYSTEM_DLL_LOAD); }
+
+const ShellApi* shellApi() {
+    static const std::optional<ShellApi> api = loadSystemDllTable<ShellApi>(L"shell32.dll");
+    return api ? &*api : nullptr;
+}
+
+void UseCom() {
+    thread_local bool started = false;
+    if (started) return;
+    started = true;
+    if (const ComApi* api = comApi()) api->CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
+HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object) {
+    const ComApi* api = comApi();
+    if (!api) return E_FAIL;
+    UseCom();
+    return api->CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, iid, object);
+}
+
+}  // namespace platform::win32
