@@ -6,6 +6,7 @@
 #include "common/config_files.h"
 #include "common/config_lines.h"
 #include "common/download.h"
+#include "common/mirror_paths.h"
 #include "common/openvpn.h"
 #include "common/server_list.h"
 #include "common/text.h"

@@ -2,7 +2,7 @@
 // declining the question does.
 #include <gtest/gtest.h>
 
-#include "common/server_list.h"
+#include "common/mirror_paths.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
 

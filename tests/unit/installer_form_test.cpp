@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "installer/form.h"
 #include "platform/errors.h"
 #include "tests/fakes/fake_services.h"
