@@ -5,11 +5,13 @@
 #include "common/mirror_paths.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/support/installer_texts.h"
 
 namespace {
 
+using namespace installer_texts;
+
 const std::string Start = "C:\\Start";
-const std::string Question = "We need to download some updated files. Continue?";
 
 std::string mirror(const std::string& path) { return std::string(common::DownloadMirrors[0]) + path; }
 
