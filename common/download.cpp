@@ -12,18 +12,20 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Tells the observer that the download ended on every path out, an error included.
+// Tells the observer that the download ended, on every path out once it has heard of it.
 class EndNotice {
 public:
     explicit EndNotice(const DownloadObserver& observer) : observer_(observer) {}
     ~EndNotice() {
-        if (observer_.ended) observer_.ended();
+        if (heard_ && observer_.ended) observer_.ended();
     }
     EndNotice(const EndNotice&) = delete;
     EndNotice& operator=(const EndNotice&) = delete;
+    void heard() { heard_ = true; }
 
 private:
     const DownloadObserver& observer_;
+    bool heard_ = false;
 };
 
 // How a fetch ended.
@@ -56,22 +58,32 @@ private:
 Outcome Fetch(platform::Services& s, const std::string& url, const std::string& shownName, Sink& sink,
               const DownloadObserver& observer) {
     // Declared in this order so that, on every path, the sink closes first, then the address, then
-    // the root handle.
+    // the root handle, and the observer hears last.
+    EndNotice endNotice(observer);
+    bool cancelled = false;
     std::unique_ptr<platform::InternetSession> session = s.internet.open(FileNameOf(s.system.executablePath()));
+    if (session && observer.waiting) {
+        session->setWaiting([&] {
+            endNotice.heard();
+            cancelled = cancelled || !observer.waiting(shownName);
+            return !cancelled;
+        });
+    }
     std::unique_ptr<platform::InternetStream> stream = session ? session->openUrl(url) : nullptr;
     if (sink.open) sink.open();
     SinkCloser closer(sink);
+    if (cancelled) return Outcome::Cancelled;
     if (!session || !stream) return Outcome::Failed;
 
     const std::optional<std::uint64_t> length = stream->length();
     if (sink.limit && length && *length > *sink.limit) return Outcome::TooLarge;
-    EndNotice endNotice(observer);
+    endNotice.heard();
     if (observer.started) observer.started(shownName, length);
     std::uint64_t received = 0;
     std::array<char, 1024> buffer;
     for (;;) {
         std::optional<std::size_t> count = stream->read(buffer.data(), buffer.size());
-        if (!count) return Outcome::Failed;
+        if (!count) return cancelled ? Outcome::Cancelled : Outcome::Failed;
         if (*count == 0) return Outcome::Fetched;
         received += *count;
         if (sink.limit && received > *sink.limit) return Outcome::TooLarge;

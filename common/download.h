@@ -16,19 +16,23 @@ struct DownloadObserver {
     std::function<void(const std::string& fileName, std::optional<std::uint64_t> length)> started;
     // After every read that brought bytes, with the count received so far; false cancels.
     std::function<bool(std::uint64_t received)> received;
-    // Once the download has ended, whatever the outcome, when it had started.
+    // Once the download has ended, whatever the outcome, when it had started or waited.
     std::function<void()> ended;
+    // While the address opens or a read waits for the server, about every 50 ms, with the local
+    // file's name, whether or not `started` has come; false cancels the download at once.
+    std::function<bool(const std::string& fileName)> waiting;
 };
 
 // The observer that reports a download to a progress display: one with begin(fileName, length),
-// advance(received) (false once the user has cancelled) and end(), such as the tools' progress
-// window. The display must outlive the observer.
+// advance(received) and waiting(fileName) (each false once the user has cancelled) and end(),
+// such as the tools' progress window. The display must outlive the observer.
 template <class Progress>
 DownloadObserver ObserverOf(Progress& progress) {
     return {
         [&progress](const std::string& name, std::optional<std::uint64_t> length) { progress.begin(name, length); },
         [&progress](std::uint64_t received) { return progress.advance(received); },
         [&progress] { progress.end(); },
+        [&progress](const std::string& name) { return progress.waiting(name); },
     };
 }
 

@@ -30,7 +30,7 @@ bool ReadConfigDir(platform::Services& s, std::string& ConfigDir) {
          ReadConfigDirIn(s.registry, platform::RegistryView::Wide64, platform::RegistryAccess::Read, ConfigDir)) ||
         ReadConfigDirIn(s.registry, platform::RegistryView::Default, platform::RegistryAccess::All, ConfigDir);
     if (!found) {
-        s.prompts.info(std::string(OpenVpnMissingMessage));
+        s.prompts.info(OpenVpnMissingMessage);
     }
     return found;
 }

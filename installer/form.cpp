@@ -232,7 +232,7 @@ void TForm1::NextBtnClick() {
     if (!serverChosen() || !detailsPresent()) return;
 
     const common::AccountHint hint = common::AccountTypeHint(UserNameText.text(), ServerList.text());
-    if (hint != common::AccountHint::None && prompts.confirm(std::string(common::AccountHintQuestion(hint)))) return;
+    if (hint != common::AccountHint::None && prompts.confirm(common::AccountHintQuestion(hint))) return;
 
     ConfigNameText.setText(WithoutConfigExtension(common::RemoveBlanks(ConfigNameText.text())));
     UserNameText.setText(common::RemoveBlanks(UserNameText.text()));
@@ -240,12 +240,12 @@ void TForm1::NextBtnClick() {
 
     if (!configNameUsable()) return;
 
-    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(std::string(common::EmailAddressQuestion))) {
+    if (common::Contains(UserNameText.text(), "@") && prompts.confirm(common::EmailAddressQuestion)) {
         UserNameText.setFocus();
         return;
     }
     if (!common::IsStandardUserName(services_.system, UserNameText.text()) &&
-        prompts.confirm(std::string(common::NonStandardNameQuestion))) {
+        prompts.confirm(common::NonStandardNameQuestion)) {
         UserNameText.setFocus();
         return;
     }

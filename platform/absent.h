@@ -26,7 +26,6 @@ public:
 
 class NoProcesses : public Processes {
 public:
-    bool endProcessesByName(const std::string&) override { return false; }
     bool endProcessesOfImage(const std::string&) override { return false; }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ public:
     // nullptr when the address cannot be opened, or when the server answers with anything but a
     // success status: an error page is never taken for the file asked for.
     virtual std::unique_ptr<InternetStream> openUrl(const std::string& url) = 0;
+
+    // Asked about every 50 ms, on the calling thread, while opening an address or a read of this
+    // session waits for the server, so that the caller can keep its windows alive and offer Cancel;
+    // false gives the wait up and the call fails at once. Unset, the calls wait for the server or
+    // its time-outs.
+    void setWaiting(std::function<bool()> waiting) { waiting_ = std::move(waiting); }
+
+protected:
+    std::function<bool()> waiting_;
 };
 
 class Internet {

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -7,13 +7,13 @@ namespace platform {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual void setTitle(const std::string& title) = 0;
+    virtual void setTitle(std::string_view title) = 0;
     // Information icon, one button OK.
-    virtual void info(const std::string& text) = 0;
+    virtual void info(std::string_view text) = 0;
     // Question icon, Yes and No, Yes the default. Only Yes is yes; No and closing are no.
-    virtual bool confirm(const std::string& text) = 0;
+    virtual bool confirm(std::string_view text) = 0;
     // The standard error box for an input/output or registry error.
-    virtual void error(const std::string& text) = 0;
+    virtual void error(std::string_view text) = 0;
 };
 
 }  // namespace platform

@@ -124,6 +124,7 @@ common::DownloadObserver TForm1::progressObserver() {
         [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
         [this](std::uint64_t received) { return DownloadProgress.advance(received); },
         [this] { DownloadProgress.end(); },
+        [this](const std::string& name) { return DownloadProgress.waiting(name); },
     };
 }
 

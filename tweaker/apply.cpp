@@ -23,7 +23,7 @@ void TForm1::ApplyBtnClick() {
     }
     // Without a transport the remote line would lose its port and OpenVPN could not connect.
     if (ConfigRadio.itemIndex() < 0) {
-        services_.prompts.info(std::string(NoTransportMessage));
+        services_.prompts.info(NoTransportMessage);
         ConfigRadio.setFocus();
         return;
     }

@@ -185,14 +185,14 @@ void TForm1::FormCreate() {
     StartFolder = services_.system.currentDirectory();
 
     if (!FindConfigDir()) {
-        services_.prompts.info(std::string(common::OpenVpnMissingMessage));
+        services_.prompts.info(common::OpenVpnMissingMessage);
         application().terminate();
         return;
     }
     LoadConfigArray();
     // Nothing to show or change: the settings page would read no file.
     if (ConfigNames.empty()) {
-        services_.prompts.info(std::string(NoConfigMessage));
+        services_.prompts.info(NoConfigMessage);
         application().terminate();
         return;
     }

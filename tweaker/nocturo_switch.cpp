@@ -35,7 +35,7 @@ void TForm1::NocturoRadioClick() {
         refuseNocturo();
         return;
     }
-    if (!services_.prompts.confirm(std::string(NocturoQuestion))) {
+    if (!services_.prompts.confirm(NocturoQuestion)) {
         NocturoRadio.setItemIndex(1);
         return;
     }
@@ -84,7 +84,7 @@ bool TForm1::ReadBinDir(std::string& BinDir) {
 }
 
 void TForm1::refuseNocturo() {
-    services_.prompts.info(std::string(NocturoMissingMessage));
+    services_.prompts.info(NocturoMissingMessage);
     NocturoRadio.setItemIndex(1);
 }
 

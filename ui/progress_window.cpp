@@ -33,7 +33,9 @@ std::chrono::milliseconds ProgressWindow::now() const {
 }
 
 void ProgressWindow::begin(const std::string& fileName, std::optional<std::uint64_t> length) {
-    started_ = now();
+    // A transfer that waited for its server began with that wait.
+    if (!transferring_) started_ = now();
+    transferring_ = true;
     length_ = length;
     FileLabel.setCaption("Downloading " + fileName);
     BytesLabel.setCaption("");
@@ -50,6 +52,16 @@ bool ProgressWindow::advance(std::uint64_t received) {
         // Without a length the bar only shows that bytes keep coming.
         Bar.setPosition(static_cast<int>((received / 4096) % 101));
     }
+    return showWhenDue();
+}
+
+bool ProgressWindow::waiting(const std::string& fileName) {
+    if (cancelled_) return false;
+    if (!transferring_) begin(fileName, std::nullopt);
+    return showWhenDue();
+}
+
+bool ProgressWindow::showWhenDue() {
     if (!visible() || !shown()) {
         if (now() - started_ < ShowAfter) return true;
         show();
@@ -59,7 +71,10 @@ bool ProgressWindow::advance(std::uint64_t received) {
     return !cancelled_;
 }
 
-void ProgressWindow::end() { hide(); }
+void ProgressWindow::end() {
+    transferring_ = false;
+    hide();
+}
 
 std::string groupedNumber(std::uint64_t n) {
     std::string digits = std::to_string(n);

@@ -1,5 +1,6 @@
 #include "platform/win32/internet.h"
 
+#include "platform/win32/off_thread.h"
 #include "platform/win32/system_dll.h"
 #include "platform/win32/text.h"
 
@@ -15,48 +16,25 @@ namespace platform::win32 {
 
 namespace {
 
+#define WININET_FUNCTIONS(F)      \
+    F(InternetOpenW)              \
+    F(InternetReadFile)           \
+    F(InternetQueryDataAvailable) \
+    F(InternetCloseHandle)        \
+    F(InternetCrackUrlW)          \
+    F(InternetConnectW)           \
+    F(InternetSetOptionW)         \
+    F(HttpOpenRequestW)           \
+    F(HttpSendRequestW)           \
+    F(HttpQueryInfoW)
+
 struct WinInetApi {
-    decltype(&::InternetOpenW) InternetOpenW;
-    decltype(&::InternetReadFile) InternetReadFile;
-    decltype(&::InternetQueryDataAvailable) InternetQueryDataAvailable;
-    decltype(&::InternetCloseHandle) InternetCloseHandle;
-    decltype(&::InternetCrackUrlW) InternetCrackUrlW;
-    decltype(&::InternetConnectW) InternetConnectW;
-    decltype(&::InternetSetOptionW) InternetSetOptionW;
-    decltype(&::HttpOpenRequestW) HttpOpenRequestW;
-    decltype(&::HttpSendRequestW) HttpSendRequestW;
-    decltype(&::HttpQueryInfoW) HttpQueryInfoW;
+    WININET_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true WININET_FUNCTIONS(SYSTEM_DLL_LOAD); }
 };
 
-std::optional<WinInetApi> loadWinInet() {
-    // Kept loaded for the life of the process: handles may outlive any one caller.
-    HMODULE module = LoadSystemDll(L"wininet.dll");
-    if (module == nullptr) {
-        return std::nullopt;
-    }
-    WinInetApi api{
-        procAddress<decltype(&::InternetOpenW)>(module, "InternetOpenW"),
-        procAddress<decltype(&::InternetReadFile)>(module, "InternetReadFile"),
-        procAddress<decltype(&::InternetQueryDataAvailable)>(module, "InternetQueryDataAvailable"),
-        procAddress<decltype(&::InternetCloseHandle)>(module, "InternetCloseHandle"),
-        procAddress<decltype(&::InternetCrackUrlW)>(module, "InternetCrackUrlW"),
-        procAddress<decltype(&::InternetConnectW)>(module, "InternetConnectW"),
-        procAddress<decltype(&::InternetSetOptionW)>(module, "InternetSetOptionW"),
-        procAddress<decltype(&::HttpOpenRequestW)>(module, "HttpOpenRequestW"),
-        procAddress<decltype(&::HttpSendRequestW)>(module, "HttpSendRequestW"),
-        procAddress<decltype(&::HttpQueryInfoW)>(module, "HttpQueryInfoW"),
-    };
-    if (!api.InternetOpenW || !api.InternetReadFile || !api.InternetQueryDataAvailable || !api.InternetCloseHandle || !api.InternetCrackUrlW ||
-        !api.InternetConnectW || !api.InternetSetOptionW || !api.HttpOpenRequestW || !api.HttpSendRequestW ||
-        !api.HttpQueryInfoW) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return api;
-}
-
 const WinInetApi* winInet() {
-    static const std::optional<WinInetApi> api = loadWinInet();
+    static const std::optional<WinInetApi> api = loadSystemDllTable<WinInetApi>(L"wininet.dll");
     return api ? &*api : nullptr;
 }
 
@@ -174,41 +152,89 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
 
 using Clock = std::chrono::steady_clock;
 
+// One address's request and reads, shared with the thread that waits for the server, which may
+// run on after the caller has given the wait up: no handle closes while a call still uses it.
+struct Exchange {
+    std::shared_ptr<void> root;
+    std::string url;
+    unsigned timeoutMs = 0;
+    Clock::time_point deadline;
+    std::optional<SentRequest> sent;
+    std::string buffer;
+    DWORD count = 0;
+    bool succeeded = false;
+    bool timedOut = false;
+    std::string error;
+};
+
+// Flags 0: the system's cache rules apply. An error page is never taken for the file.
+void sendGet(void* shared) {
+    Exchange& exchange = *static_cast<Exchange*>(shared);
+    exchange.sent = sendRequest(*winInet(), exchange.root.get(), exchange.url, L"GET", nullptr, 0,
+                                exchange.timeoutMs, exchange.error);
+    exchange.succeeded = exchange.sent.has_value();
+}
+
+// Reading no more than has arrived returns at once, so the caller hears of every byte (its
+// progress window, its Cancel) however slowly they come.
+void readWhatArrives(void* shared) {
+    Exchange& exchange = *static_cast<Exchange*>(shared);
+    const WinInetApi& api = *winInet();
+    HINTERNET request = exchange.sent->request.get();
+    exchange.succeeded = false;
+    DWORD available = 0;
+    if (!api.InternetQueryDataAvailable(request, &available, 0, 0)) {
+        exchange.timedOut = Clock::now() >= exchange.deadline;
+        exchange.error = failure("InternetQueryDataAvailable", GetLastError());
+        return;
+    }
+    if (available > 0 && available < exchange.buffer.size()) exchange.buffer.resize(available);
+    if (!api.InternetReadFile(request, exchange.buffer.data(), static_cast<DWORD>(exchange.buffer.size()),
+                              &exchange.count)) {
+        exchange.error = failure("InternetReadFile", GetLastError());
+        return;
+    }
+    exchange.succeeded = true;
+}
+
+const char* const GivenUp = "the wait for the server was given up";
+
 class Win32InternetStream : public InternetStream {
 public:
-    // The stream keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<void> root, SentRequest sent, std::shared_ptr<std::string> lastError,
-                        unsigned timeoutMs, unsigned overallMs, Clock::time_point started)
-        : root_(std::move(root)), sent_(std::move(sent)), lastError_(std::move(lastError)),
-          announced_(announcedLength(*winInet(), sent_.request.get())), timeoutMs_(timeoutMs), overallMs_(overallMs),
-          deadline_(started + std::chrono::milliseconds(overallMs)) {}
+    // The exchange keeps the root handle open: closing a root handle closes its children too.
+    Win32InternetStream(std::shared_ptr<Exchange> exchange, std::shared_ptr<std::string> lastError,
+                        std::function<bool()> waiting, unsigned overallMs)
+        : exchange_(std::move(exchange)), lastError_(std::move(lastError)), waiting_(std::move(waiting)),
+          announced_(announcedLength(*winInet(), exchange_->sent->request.get())), overallMs_(overallMs) {}
 
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
-        const WinInetApi& api = *winInet();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        // A read given up may still be under way on its thread, in the one exchange.
+        if (givenUp_) {
+            *lastError_ = GivenUp;
+            return std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(exchange_->deadline - Clock::now()).count();
         if (left <= 0) {
-            *lastError_ = "the download took longer than " + std::to_string(overallMs_ / 1000) + " s";
+            *lastError_ = tookTooLong();
             return std::nullopt;
         }
         // Each wait for data ends by the overall limit too, not only after the idle time-out: a
         // server that sends a byte now and then would otherwise hold the program for ever.
-        setTimeouts(api, sent_.request.get(), static_cast<unsigned>(std::min<long long>(timeoutMs_, left)));
-        // Reading no more than has arrived returns at once, so the caller hears of every byte (its
-        // progress window, its Cancel) however slowly they come.
-        DWORD available = 0;
-        if (!api.InternetQueryDataAvailable(sent_.request.get(), &available, 0, 0)) {
-            *lastError_ = Clock::now() >= deadline_
-                              ? "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"
-                              : failure("InternetQueryDataAvailable", GetLastError());
+        setTimeouts(*winInet(), exchange_->sent->request.get(),
+                    static_cast<unsigned>(std::min<long long>(exchange_->timeoutMs, left)));
+        exchange_->buffer.resize(std::min<std::size_t>(capacity, MAXDWORD));
+        if (!RunWhileWaiting(readWhatArrives, exchange_, waiting_)) {
+            givenUp_ = true;
+            *lastError_ = GivenUp;
             return std::nullopt;
         }
-        std::size_t wanted = std::min<std::size_t>(capacity, MAXDWORD);
-        if (available > 0) wanted = std::min<std::size_t>(wanted, available);
-        DWORD count = 0;
-        if (!api.InternetReadFile(sent_.request.get(), buffer, static_cast<DWORD>(wanted), &count)) {
-            *lastError_ = failure("InternetReadFile", GetLastError());
+        if (!exchange_->succeeded) {
+            *lastError_ = exchange_->timedOut ? tookTooLong() : exchange_->error;
             return std::nullopt;
         }
+        const DWORD count = exchange_->count;
+        std::copy_n(exchange_->buffer.data(), count, buffer);
         received_ += count;
         // A connection closed early looks like the end of the body: only the length tells.
         if (count == 0 && announced_ && received_ < *announced_) {
@@ -222,14 +248,15 @@ public:
     std::optional<std::uint64_t> length() const override { return announced_; }
 
 private:
-    std::shared_ptr<void> root_;
-    SentRequest sent_;
+    std::string tookTooLong() const { return "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"; }
+
+    std::shared_ptr<Exchange> exchange_;
     std::shared_ptr<std::string> lastError_;
+    std::function<bool()> waiting_;
     std::optional<std::uint64_t> announced_;
     std::uint64_t received_ = 0;
-    unsigned timeoutMs_;
     unsigned overallMs_;
-    Clock::time_point deadline_;
+    bool givenUp_ = false;
 };
 
 class Win32InternetSession : public InternetSession {
@@ -239,15 +266,20 @@ public:
         : root_(std::move(root)), timeoutMs_(timeoutMs), overallMs_(overallMs), lastError_(std::move(lastError)) {}
 
     std::unique_ptr<InternetStream> openUrl(const std::string& url) override {
-        const Clock::time_point started = Clock::now();
-        // Flags 0: the system's cache rules apply. An error page is never taken for the file.
-        std::optional<SentRequest> sent =
-            sendRequest(*winInet(), root_.get(), url, L"GET", nullptr, 0, timeoutMs_, *lastError_);
-        if (!sent) {
+        auto exchange = std::make_shared<Exchange>();
+        exchange->root = root_;
+        exchange->url = url;
+        exchange->timeoutMs = timeoutMs_;
+        exchange->deadline = Clock::now() + std::chrono::milliseconds(overallMs_);
+        if (!RunWhileWaiting(sendGet, exchange, waiting_)) {
+            *lastError_ = GivenUp;
             return nullptr;
         }
-        return std::make_unique<Win32InternetStream>(root_, std::move(*sent), lastError_, timeoutMs_, overallMs_,
-                                                     started);
+        if (!exchange->succeeded) {
+            *lastError_ = exchange->error;
+            return nullptr;
+        }
+        return std::make_unique<Win32InternetStream>(std::move(exchange), lastError_, waiting_, overallMs_);
     }
 
 private:

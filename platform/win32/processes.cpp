@@ -23,8 +23,7 @@ std::string asciiUpper(std::string text) {
 bool sameName(const std::wstring& executable, const std::string& wantedUpper) {
     const std::string whole = asciiUpper(toUtf8(executable));
     const auto slash = whole.rfind('\\');
-    const std::string bare = slash == std::string::npos ? whole : whole.substr(slash + 1);
-    return bare == wantedUpper || whole == wantedUpper;
+    return (slash == std::string::npos ? whole : whole.substr(slash + 1)) == wantedUpper;
 }
 
 // The full path of the process's image, empty when it cannot be asked.
@@ -64,25 +63,6 @@ bool Win32Processes::endProcessesOfImage(const std::string& path) {
             continue;
         }
         outcome = TerminateProcess(process.get(), 0);
-    }
-    return outcome;
-}
-
-bool Win32Processes::endProcessesByName(const std::string& name) {
-    UniqueHandle snapshot(validOrNull(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)));
-    if (!snapshot) {
-        return false;
-    }
-    const std::string wanted = asciiUpper(name);
-    bool outcome = false;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (!sameName(entry.szExeFile, wanted)) {
-            continue;
-        }
-        UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        outcome = process && TerminateProcess(process.get(), 0);
     }
     return outcome;
 }

@@ -5,7 +5,6 @@ namespace platform::win32 {
 
 class Win32Processes : public Processes {
 public:
-    bool endProcessesByName(const std::string& name) override;
     bool endProcessesOfImage(const std::string& path) override;
 };
 

@@ -14,40 +14,22 @@ namespace platform::win32 {
 
 namespace {
 
+#define BCRYPT_FUNCTIONS(F)          \
+    F(BCryptOpenAlgorithmProvider)  \
+    F(BCryptCloseAlgorithmProvider) \
+    F(BCryptGetProperty)            \
+    F(BCryptCreateHash)             \
+    F(BCryptHashData)               \
+    F(BCryptFinishHash)             \
+    F(BCryptDestroyHash)
+
 struct BCryptApi {
-    decltype(&::BCryptOpenAlgorithmProvider) BCryptOpenAlgorithmProvider;
-    decltype(&::BCryptCloseAlgorithmProvider) BCryptCloseAlgorithmProvider;
-    decltype(&::BCryptGetProperty) BCryptGetProperty;
-    decltype(&::BCryptCreateHash) BCryptCreateHash;
-    decltype(&::BCryptHashData) BCryptHashData;
-    decltype(&::BCryptFinishHash) BCryptFinishHash;
-    decltype(&::BCryptDestroyHash) BCryptDestroyHash;
+    BCRYPT_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true BCRYPT_FUNCTIONS(SYSTEM_DLL_LOAD); }
 };
 
-std::optional<BCryptApi> loadBCrypt() {
-    HMODULE module = LoadSystemDll(L"bcrypt.dll");
-    if (module == nullptr) {
-        return std::nullopt;
-    }
-    BCryptApi api{
-        procAddress<decltype(&::BCryptOpenAlgorithmProvider)>(module, "BCryptOpenAlgorithmProvider"),
-        procAddress<decltype(&::BCryptCloseAlgorithmProvider)>(module, "BCryptCloseAlgorithmProvider"),
-        procAddress<decltype(&::BCryptGetProperty)>(module, "BCryptGetProperty"),
-        procAddress<decltype(&::BCryptCreateHash)>(module, "BCryptCreateHash"),
-        procAddress<decltype(&::BCryptHashData)>(module, "BCryptHashData"),
-        procAddress<decltype(&::BCryptFinishHash)>(module, "BCryptFinishHash"),
-        procAddress<decltype(&::BCryptDestroyHash)>(module, "BCryptDestroyHash"),
-    };
-    if (!api.BCryptOpenAlgorithmProvider || !api.BCryptCloseAlgorithmProvider || !api.BCryptGetProperty ||
-        !api.BCryptCreateHash || !api.BCryptHashData || !api.BCryptFinishHash || !api.BCryptDestroyHash) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return api;
-}
-
 const BCryptApi* bcrypt() {
-    static const std::optional<BCryptApi> api = loadBCrypt();
+    static const std::optional<BCryptApi> api = loadSystemDllTable<BCryptApi>(L"bcrypt.dll");
     return api ? &*api : nullptr;
 }
 

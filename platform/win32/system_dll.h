@@ -3,6 +3,8 @@
 // DLL outside the KnownDLLs is loaded at run time from the system folder only.
 #include <windows.h>
 
+#include <optional>
+
 namespace platform::win32 {
 
 // The system folder's DLL of that name, or nullptr (GetLastError tells why).
@@ -12,6 +14,36 @@ HMODULE LoadSystemDll(const wchar_t* name);
 template <typename Function>
 Function procAddress(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+template <typename Function>
+bool loadExport(HMODULE module, Function& function, const char* name) {
+    function = procAddress<Function>(module, name);
+    return function != nullptr;
+}
+
+// The functions a file uses from one system DLL are one table, listed once in a macro that takes
+// a macro, a line per function (`#define BCRYPT_FUNCTIONS(F) F(BCryptHashData) F(...)`). The
+// table's struct holds `BCRYPT_FUNCTIONS(SYSTEM_DLL_POINTER)`, a pointer of the declared type per
+// function, and `bool load(HMODULE module) { return true BCRYPT_FUNCTIONS(SYSTEM_DLL_LOAD); }`.
+#define SYSTEM_DLL_POINTER(name) decltype(&::name) name = nullptr;
+#define SYSTEM_DLL_LOAD(name) &&loadExport(module, name, #name)
+
+// The table of the system DLL of that name, or nothing when the DLL or any function of the table
+// is missing. The DLL stays loaded for the life of the process: what it hands out may outlive any
+// one caller.
+template <typename Table>
+std::optional<Table> loadSystemDllTable(const wchar_t* dll) {
+    HMODULE module = LoadSystemDll(dll);
+    if (module == nullptr) {
+        return std::nullopt;
+    }
+    Table table;
+    if (!table.load(module)) {
+        FreeLibrary(module);
+        return std::nullopt;
+    }
+    return table;
 }
 
 }  // namespace platform::win32

@@ -1,6 +1,7 @@
 // What every Internet implementation does, the fake as WinINet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -82,6 +83,26 @@ TEST(InternetContract, NobodyListeningOpensNothing) {
     EXPECT_EQ(session->openUrl(url), nullptr);
     EXPECT_FALSE(world->internet().head(url));
     EXPECT_NE(world->internet().lastError(), "");
+}
+
+// A server that accepts and says nothing: the caller is asked while it waits, and its no ends the
+// wait at once, long before the time-out. The session serves on as before.
+TEST(InternetContract, AWaitForASilentServerIsAskedAboutAndCanBeGivenUp) {
+    using namespace std::chrono_literals;
+    const auto world = MakeInternetWorld();
+    const auto session = world->internet().open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    int asked = 0;
+    session->setWaiting([&] { return ++asked < 3; });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(session->openUrl(world->silentUrl("/serverlist/servers.txt")), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(asked, 3);
+    EXPECT_NE(world->internet().lastError(), "");
+
+    session->setWaiting([] { return true; });
+    world->serve("/serverlist/after.txt", "London 1 = 192.0.2.10\r\n", 200);
+    EXPECT_EQ(Fetch(*session, world->url("/serverlist/after.txt")), std::optional<std::string>("London 1 = 192.0.2.10\r\n"));
 }
 
 }  // namespace

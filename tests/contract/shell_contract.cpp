@@ -1,7 +1,6 @@
 // What every Shell and Processes implementation does, the fake as Windows.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,26 +16,13 @@ using platform::ShowMode;
 constexpr unsigned Long = 10000;  // for a program that ends: it never takes this long
 constexpr unsigned Short = 300;   // for one that runs on
 
-std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
-std::string SwappedCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 TEST(ShellContract, AProgramThatDoesNotExistDoesNotStart) {
     const auto world = MakeShellWorld();
     for (const std::string name : {"missing.exe", "nowhere\\missing.exe"}) {
         SCOPED_TRACE(name);
         const std::string program = world->path(name);
         EXPECT_EQ(world->shell().start(program, "", ShowMode::Hidden), nullptr);
-        EXPECT_FALSE(world->processes().endProcessesByName(FileName(program))) << "nothing of that name runs";
+        EXPECT_FALSE(world->processes().endProcessesOfImage(program)) << "nothing of that file runs";
     }
 }
 
@@ -109,7 +95,7 @@ TEST(ShellContract, TheOutputFileHoldsWhatTheProgramWroteAndNothingEarlier) {
             ASSERT_TRUE(process->wait(Long));
             process.reset();
         } else {
-            EXPECT_FALSE(world->processes().endProcessesByName(FileName(program)));
+            EXPECT_FALSE(world->processes().endProcessesOfImage(program));
         }
         EXPECT_EQ(world->bytes(output), c.output);
     }
@@ -142,47 +128,6 @@ TEST(ShellContract, ThePathAndTheParametersReachTheProgramAsGiven) {
             expected += argument + "\r\n";
         }
         EXPECT_EQ(world->bytes(output), expected);
-    }
-}
-
-TEST(ShellContract, EndingByNameEndsTheRunningProgramsOfThatName) {
-    struct Case {
-        const char* title;
-        Program program;
-        std::function<std::string(const std::string& path)> name;
-        bool ended;
-    };
-    const Case cases[] = {
-        {"its file name", Program::Runs, FileName, true},
-        {"in other letter case", Program::Runs, [](const std::string& path) { return SwappedCase(FileName(path)); },
-         true},
-        {"with its folder", Program::Runs, [](const std::string& path) { return path; }, false},
-        {"in another folder", Program::Runs, [](const std::string& path) { return "C:\\Other\\" + FileName(path); },
-         false},
-        {"without its extension", Program::Runs,
-         [](const std::string& path) {
-             const std::string name = FileName(path);
-             return name.substr(0, name.size() - 4);
-         },
-         false},
-        {"another name", Program::Runs, [](const std::string& path) { return "other" + FileName(path); }, false},
-        {"a program that has ended", Program::Ends, FileName, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        const auto world = MakeShellWorld();
-        const std::string program = world->program(c.program, "");
-        auto process = world->shell().start(program, "", ShowMode::Hidden);
-        ASSERT_NE(process, nullptr);
-        if (c.program == Program::Ends) {
-            ASSERT_TRUE(process->wait(Long));
-        }
-
-        EXPECT_EQ(world->processes().endProcessesByName(c.name(program)), c.ended);
-        if (c.program == Program::Runs) {
-            EXPECT_EQ(process->wait(c.ended ? Long : Short), c.ended);
-            process->terminate();
-        }
     }
 }
 

@@ -62,9 +62,11 @@ public:
     virtual void redirect(const std::string& path, const std::string& toPath, int status) = 0;
     // An address where nobody answers.
     virtual std::string deadUrl(const std::string& path) = 0;
+    // An address whose server accepts the request and then says nothing.
+    virtual std::string silentUrl(const std::string& path) = 0;
 };
 
-// The shell and the processes together: ending processes by name is about the programs the shell started.
+// The shell and the processes together: ending processes is about the programs the shell started.
 class ShellWorld {
 public:
     enum class Program {

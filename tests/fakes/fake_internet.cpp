@@ -66,6 +66,12 @@ public:
             internet_.lastFailure = "HTTP status " + std::to_string(answer->status);
             return nullptr;
         }
+        for (int wait = 0; wait < answer->silentWaits; ++wait) {
+            if (waiting_ && !waiting_()) {
+                internet_.lastFailure = "the wait for the server was given up";
+                return nullptr;
+            }
+        }
         return std::make_unique<Stream>(internet_, *answer);
     }
 
@@ -104,6 +110,8 @@ void FakeInternet::serveWithoutLength(const std::string& url, const std::string&
 void FakeInternet::unreachable(const std::string& url) { answers[url].reachable = false; }
 
 void FakeInternet::failRead(const std::string& url, int n) { answers[url].failingRead = n; }
+
+void FakeInternet::answerAfterWaits(const std::string& url, int waits) { answers[url].silentWaits = waits; }
 
 std::unique_ptr<platform::InternetSession> FakeInternet::open(const std::string& agent) {
     agents.push_back(agent);

@@ -21,6 +21,7 @@ public:
         int failingRead = 0;  // the n-th read of a stream of this address fails (1 = the first); 0 none
         std::string location;  // where a redirect leads
         bool announcesLength = true;  // the stream tells the body's length
+        int silentWaits = 0;  // how often the server keeps an opening caller waiting before it answers
     };
 
     std::map<std::string, Answer> answers;
@@ -45,6 +46,8 @@ public:
     // The address answers with the redirect status and a Location naming the other address.
     void redirect(const std::string& url, const std::string& to, int status = 302);
     void failRead(const std::string& url, int n);
+    // The server answers the address only after keeping the caller waiting `waits` times.
+    void answerAfterWaits(const std::string& url, int waits);
 
     std::unique_ptr<platform::InternetSession> open(const std::string& agent) override;
     bool head(const std::string& url) override;

@@ -8,17 +8,15 @@
 
 namespace fakes {
 
-// Ends the programs the shell fake started that still run, as Windows ends processes by name,
-// and records the names asked for.
+// Ends the programs the shell fake started that still run, as Windows ends the processes of one
+// executable file, and records the paths asked for.
 class FakeProcesses : public platform::Processes {
 public:
     explicit FakeProcesses(FakeShell& shell) : shell_(shell) {}
 
-    std::vector<std::string> ended;
     // The paths asked for by endProcessesOfImage.
     std::vector<std::string> endedImages;
 
-    bool endProcessesByName(const std::string& name) override;
     bool endProcessesOfImage(const std::string& path) override;
 
 private:

@@ -12,8 +12,8 @@ std::vector<std::string> FakePrompts::texts(Kind kind) const {
     return result;
 }
 
-bool FakePrompts::confirm(const std::string& text) {
-    prompts.push_back({Kind::Confirm, text});
+bool FakePrompts::confirm(std::string_view text) {
+    prompts.push_back({Kind::Confirm, std::string(text)});
     if (answers.empty()) {
         return defaultAnswer;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/prompts.h"
@@ -25,10 +26,10 @@ public:
     // The texts of the boxes of one kind, in order.
     std::vector<std::string> texts(Kind kind) const;
 
-    void setTitle(const std::string& text) override { title = text; }
-    void info(const std::string& text) override { prompts.push_back({Kind::Info, text}); }
-    bool confirm(const std::string& text) override;
-    void error(const std::string& text) override { prompts.push_back({Kind::Error, text}); }
+    void setTitle(std::string_view text) override { title = text; }
+    void info(std::string_view text) override { prompts.push_back({Kind::Info, std::string(text)}); }
+    bool confirm(std::string_view text) override;
+    void error(std::string_view text) override { prompts.push_back({Kind::Error, std::string(text)}); }
 };
 
 }  // namespace fakes

@@ -123,10 +123,12 @@ TEST_F(DownloadToFileTest, ALocalFileThatCannotBeCreatedRaisesWithHandlesClosed)
     ExpectHandlesClosed();
 }
 
-// What an observer was told, in order, as text: "start name length|?", "got n", "end".
+// What an observer was told, in order, as text: "start name length|?", "got n", "wait name", "end".
 struct Recorder {
     std::vector<std::string> events;
     std::uint64_t cancelAt = 0;  // cancel once this many bytes have arrived; 0 never
+    int cancelAtWait = 0;        // cancel at this wait for the server (1 = the first); 0 never
+    int waits = 0;
 
     common::DownloadObserver observer() {
         return {
@@ -138,6 +140,10 @@ struct Recorder {
                 return cancelAt == 0 || received < cancelAt;
             },
             [this] { events.push_back("end"); },
+            [this](const std::string& name) {
+                events.push_back("wait " + name);
+                return ++waits != cancelAtWait;
+            },
         };
     }
 };
@@ -194,3 +200,35 @@ TEST_F(DownloadToFileTest, ACancelledDownloadFailsAndDeletesThePartialFile) {
 }
 
 }  // namespace
+
+// A server that accepts and says nothing for a while: the observer hears of the wait before any
+// byte (so a window can show and offer Cancel), and a Cancel then ends the download at once.
+TEST_F(DownloadToFileTest, AServerThatKeepsTheCallerWaitingIsHeardOfAndCanBeCancelled) {
+    struct Case {
+        std::string name;
+        int cancelAtWait;
+        bool fetched;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"waited out", 0, true, {"wait ta.key", "wait ta.key", "wait ta.key", "start ta.key 10", "got 10", "end"}},
+        {"cancelled while waiting", 2, false, {"wait ta.key", "wait ta.key", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.internet.serve(Url, Bytes(10));
+        fake.internet.answerAfterWaits(Url, 3);
+        fake.system.traces.clear();
+        Recorder recorder;
+        recorder.cancelAtWait = c.cancelAtWait;
+        EXPECT_EQ(common::DownloadToFile(s, Url, Local, recorder.observer()), c.fetched);
+        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(fake.files.exists(Local), c.fetched) << "a cancelled download leaves no file";
+        EXPECT_EQ(fake.system.traces.empty(), c.fetched);
+        if (!c.fetched) {
+            EXPECT_EQ(fake.system.traces.front(), "Download cancelled: " + Url + " -> " + Local);
+        }
+        EXPECT_EQ(fake.internet.liveStreams, 0);
+        EXPECT_EQ(fake.internet.liveSessions, 0);
+    }
+}

@@ -28,6 +28,7 @@ protected:
                 return cancelAt == 0 || received < cancelAt;
             },
             [this] { events.push_back("end"); },
+            {},
         };
     }
 };

@@ -48,6 +48,7 @@ TEST(FetchVerifiedTest, ReportsProgressThroughTheObserver) {
         [&](const std::string& name, std::optional<std::uint64_t>) { started = name; },
         [&](std::uint64_t bytes) { received = bytes; return true; },
         [&] { ++ended; },
+        [](const std::string&) { return true; },
     };
     EXPECT_TRUE(common::FetchVerified(s, Url, Local, [] { return true; }, observer));
     EXPECT_EQ(started, "tool.exe");

@@ -121,6 +121,11 @@ public:
         internet_.redirect(url(path), url(toPath), status);
     }
     std::string deadUrl(const std::string& path) override { return "http://127.0.0.1:9" + path; }
+    std::string silentUrl(const std::string& path) override {
+        internet_.serve(url(path), "never sent");
+        internet_.answerAfterWaits(url(path), 1000000);
+        return url(path);
+    }
 
 private:
     fakes::FakeInternet internet_;

@@ -44,6 +44,30 @@ TEST_F(ProgressWindowTest, AppearsOnlyOnceATransferHasRunHalfASecond) {
     EXPECT_TRUE(showing());
 }
 
+// A server that accepts and stays silent: the half second runs from the first wait, the window
+// names the file before a byte has come, and the time waited counts once the bytes come.
+TEST_F(ProgressWindowTest, AppearsWhileATransferWaitsForItsServer) {
+    EXPECT_TRUE(window.waiting("zelvoservers.txt"));
+    clock += 499ms;
+    EXPECT_TRUE(window.waiting("zelvoservers.txt"));
+    EXPECT_FALSE(showing());
+    clock += 1ms;
+    EXPECT_TRUE(window.waiting("zelvoservers.txt"));
+    EXPECT_TRUE(showing());
+    EXPECT_EQ(window.FileLabel.caption(), "Downloading zelvoservers.txt");
+    window.end();
+
+    window.waiting("updater1.txt");
+    clock += 400ms;
+    window.begin("updater1.txt", 5000);
+    clock += 100ms;
+    EXPECT_TRUE(window.advance(1024));
+    EXPECT_TRUE(showing()) << "the wait before the first byte is part of the transfer's half second";
+
+    window.CancelBtn.click();
+    EXPECT_FALSE(window.waiting("updater1.txt"));
+}
+
 TEST_F(ProgressWindowTest, ShowsTheFileTheBytesAndTheShare) {
     struct Case {
         std::optional<std::uint64_t> length;

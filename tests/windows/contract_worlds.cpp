@@ -153,9 +153,14 @@ public:
         gone.stop();
         return url;
     }
+    std::string silentUrl(const std::string& path) override {
+        silent_.staySilent();
+        return silent_.url(path);
+    }
 
 private:
     testsupport::HttpServer server_;
+    testsupport::HttpServer silent_;
     platform::win32::Win32Internet internet_;
 };
 
@@ -164,8 +169,8 @@ class Win32ShellWorld : public ShellWorld {
 public:
     ~Win32ShellWorld() override {
         // A program left running would hold the folder.
-        for (const std::string& name : programs_) {
-            processes_.endProcessesByName(name);
+        for (const std::string& path : programs_) {
+            processes_.endProcessesOfImage(path);
         }
     }
     platform::Shell& shell() override { return shell_; }
@@ -183,7 +188,7 @@ public:
             path = folder_.file(folder + "\\" + name);
         }
         wintest::copySleeper(path);
-        programs_.push_back(name);
+        programs_.push_back(path);
         return path;
     }
     void put(const std::string& path, const std::string& bytes) override { wintest::writeBytes(path, bytes); }

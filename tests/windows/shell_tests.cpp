@@ -23,7 +23,7 @@ protected:
 
     ~ShellTest() override {
         // A sleeper left running would hold the folder.
-        platform::win32::Win32Processes().endProcessesByName(sleeperName());
+        platform::win32::Win32Processes().endProcessesOfImage(folder_.file(sleeperName()));
     }
 
     static std::string sleeperName() { return "ZelvoShellSleeper" + std::to_string(GetCurrentProcessId()) + ".exe"; }

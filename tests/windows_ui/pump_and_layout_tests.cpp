@@ -27,10 +27,10 @@ using ui::win32::findWindowByName;
 
 class CountingPrompts : public platform::Prompts {
 public:
-    void setTitle(const std::string&) override {}
-    void info(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    void error(const std::string& text) override { errors.push_back(text); }
+    void setTitle(std::string_view) override {}
+    void info(std::string_view) override {}
+    bool confirm(std::string_view) override { return false; }
+    void error(std::string_view text) override { errors.emplace_back(text); }
     std::vector<std::string> errors;
 };
 

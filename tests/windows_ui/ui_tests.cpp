@@ -24,10 +24,10 @@ using ui::win32::windowName;
 
 class RecordingPrompts : public platform::Prompts {
 public:
-    void setTitle(const std::string&) override {}
-    void info(const std::string& text) override { infos.push_back(text); }
-    bool confirm(const std::string&) override { return false; }
-    void error(const std::string& text) override { errors.push_back(text); }
+    void setTitle(std::string_view) override {}
+    void info(std::string_view text) override { infos.emplace_back(text); }
+    bool confirm(std::string_view) override { return false; }
+    void error(std::string_view text) override { errors.emplace_back(text); }
     std::vector<std::string> infos, errors;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/win32/peers.h"
+#include "ui/win32/form_peer.h"
 
 #include <commctrl.h>
 
@@ -281,27 +281,11 @@ void FormPeer::onDpiChanged(int dpi, const RECT& suggested) {
     contentChanged();
 }
 
-LRESULT CALLBACK FormPeer::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        enableNonClientScaling(window);
-    }
-    auto* self = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->hwnd_) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    return self->handle(message, wParam, lParam);
-}
-
-LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     switch (message) {
-    case WM_ERASEBKGND: {
-        RECT rect;
-        GetClientRect(hwnd_, &rect);
-        FillRect(reinterpret_cast<HDC>(wParam), &rect, toolkit_.brush(form_.color()));
-        return 1;
-    }
+    case WM_ERASEBKGND:
+        return eraseBackground(reinterpret_cast<HDC>(wParam), form_.color());
     case WM_CLOSE:
         // Also while a handler waits: the application ends, so its waits end early.
         form_.application().dispatch([this] { form_.close(); });

@@ -7,6 +7,7 @@
 
 #include "platform/win32/text.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/win32/radio_group_peer.h"
 #include "ui/win32/window_names.h"
 
@@ -409,15 +410,30 @@ public:
         SelectObject(dc, old);
     }
 
-    Color color() const { return panel_.color(); }
-    Win32Toolkit& toolkit() const { return toolkit_; }
-
 protected:
     WindowClass windowClass() const override { return {PanelClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT}; }
 
     void update(Change what) override {
         if (what == Change::Caption) InvalidateRect(hwnd_, nullptr, TRUE);
         else WindowPeer::update(what);
+    }
+
+    LRESULT ownMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT result = 0;
+        switch (message) {
+        case WM_ERASEBKGND:
+            return eraseBackground(reinterpret_cast<HDC>(wParam), panel_.color());
+        case WM_PAINT: {
+            PAINTSTRUCT paintStruct;
+            HDC dc = BeginPaint(hwnd_, &paintStruct);
+            paint(dc);
+            EndPaint(hwnd_, &paintStruct);
+            return 0;
+        }
+        default:
+            if (toolkit_.reflect(message, wParam, lParam, result)) return result;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
 
 private:
@@ -459,37 +475,6 @@ private:
 };
 
 }  // namespace
-
-LRESULT CALLBACK panelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<PanelPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    switch (message) {
-    case WM_ERASEBKGND: {
-        RECT rect;
-        GetClientRect(window, &rect);
-        FillRect(reinterpret_cast<HDC>(wParam), &rect, self->toolkit().brush(self->color()));
-        return 1;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        self->paint(dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        break;
-    default:
-        if (self->toolkit().reflect(message, wParam, lParam, result)) return result;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 std::unique_ptr<WindowPeer> makeControlPeer(Win32Toolkit& toolkit, Control& control) {
     switch (control.kind()) {

@@ -7,6 +7,7 @@
 
 #include "platform/win32/text.h"
 #include "ui/form.h"
+#include "ui/win32/form_peer.h"
 #include "ui/win32/peers.h"
 
 namespace ui::win32 {
@@ -48,8 +49,8 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     InitCommonControlsEx(&controls);
-    registerClass(instance_, FormClassName, &FormPeer::windowProc, true);
-    registerClass(instance_, PanelClassName, &panelWindowProc, false);
+    registerClass(instance_, FormClassName, &WindowPeer::ownClassProc, true);
+    registerClass(instance_, PanelClassName, &WindowPeer::ownClassProc, false);
 }
 
 Win32Toolkit::~Win32Toolkit() {

@@ -6,7 +6,7 @@
 
 #include "platform/win32/text.h"
 #include "ui/application.h"
-#include "ui/win32/peers.h"
+#include "ui/win32/form_peer.h"
 #include "ui/win32/window_names.h"
 
 namespace ui::win32 {
@@ -47,8 +47,7 @@ void WindowPeer::create() {
     // The siblings already stand in their order: the new window only needs its own place, and the
     // form's scroll range one look at the new child.
     if (Container* parentControl = control_.parent()) insertInStack(*parentControl, *this);
-    if (FormPeer* form = formPeer(); form && form != this && control_.parent() == &control_.form())
-        form->contentChanged();
+    if (FormPeer* form = scrollingForm()) form->contentChanged();
 }
 
 void WindowPeer::destroyWindow() {
@@ -84,8 +83,7 @@ void WindowPeer::update(Change what) {
         break;
     case Change::Visible:
         ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
-        if (FormPeer* form = formPeer(); !creating_ && form && form != this && control_.parent() == &control_.form())
-            form->contentChanged();
+        if (FormPeer* form = scrollingForm(); form && !creating_) form->contentChanged();
         break;
     case Change::Enabled:
         EnableWindow(hwnd_, control_.enabled());
@@ -112,11 +110,10 @@ void WindowPeer::update(Change what) {
 void WindowPeer::applyBounds() { place(px(control_.left()), px(control_.top()), px(control_.width()), px(control_.height())); }
 
 void WindowPeer::place(int left, int top, int width, int height) {
-    FormPeer* form = formPeer();
-    const bool onForm = form && form != this && control_.parent() == &control_.form();
-    if (onForm) top -= form->scrollOffset();
+    FormPeer* form = scrollingForm();
+    if (form) top -= form->scrollOffset();
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    if (onForm && !creating_) form->contentChanged();
+    if (form && !creating_) form->contentChanged();
 }
 
 void WindowPeer::subclass() {
@@ -130,6 +127,31 @@ LRESULT CALLBACK WindowPeer::subclassProc(HWND window, UINT message, WPARAM wPar
     LRESULT result = 0;
     if (reinterpret_cast<WindowPeer*>(self)->subclassed(message, wParam, lParam, result)) return result;
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT WindowPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT WindowPeer::eraseBackground(HDC dc, Color color) const {
+    RECT rect;
+    GetClientRect(hwnd_, &rect);
+    FillRect(dc, &rect, toolkit_.brush(color));
+    return 1;
+}
+
+LRESULT CALLBACK WindowPeer::ownClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        // A top-level window draws its frame for the DPI of the monitor it is on.
+        if (!(create->style & WS_CHILD)) enableNonClientScaling(window);
+    }
+    auto* self = reinterpret_cast<WindowPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // Messages of the creation itself arrive before the peer holds its window: the defaults answer.
+    if (!self || !self->hwnd_) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return self->ownMessage(message, wParam, lParam);
 }
 
 void WindowPeer::dpiChanged() {
@@ -166,6 +188,11 @@ HWND WindowPeer::parentWindow() const {
 }
 
 FormPeer* WindowPeer::formPeer() const { return static_cast<FormPeer*>(control_.form().peer()); }
+
+FormPeer* WindowPeer::scrollingForm() const {
+    FormPeer* form = formPeer();
+    return form && form != this && control_.parent() == &control_.form() ? form : nullptr;
+}
 
 void WindowPeer::deliver(const std::function<void()>& event) const {
     if (pushing_) return;

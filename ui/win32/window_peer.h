@@ -43,6 +43,10 @@ public:
     // Pushes what depends on the DPI again (fonts, places), after the window moved to another monitor.
     virtual void dpiChanged();
 
+    // The window procedure of the layer's own window classes (the form's and the panel's): passes
+    // each message of a window that exists to its peer's ownMessage().
+    static LRESULT CALLBACK ownClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 protected:
     struct WindowClass {
         const wchar_t* name;
@@ -57,6 +61,9 @@ protected:
     virtual void applyBounds();
     HWND parentWindow() const;
     FormPeer* formPeer() const;
+    // The form's peer when the control sits on the form itself, and so moves with its scroll
+    // position and counts in its scroll range; nullptr otherwise.
+    FormPeer* scrollingForm() const;
     // Runs code on behalf of the user's input: through the application's error trap; not at all
     // while a handler of the program is still running, nor for a change the program itself is
     // pushing into the window (the window reports those as if the user made them).
@@ -69,6 +76,10 @@ protected:
     void subclass();
     // A message to the subclassed window; true when handled, with the result set.
     virtual bool subclassed(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // A message to a window of the layer's own class.
+    virtual LRESULT ownMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Answers WM_ERASEBKGND of a window of the layer's own class: the client area in this colour.
+    LRESULT eraseBackground(HDC dc, Color color) const;
     void setText(const std::string& text);
     std::string text() const;
     void setStyleBits(DWORD mask, DWORD bits);

@@ -1,0 +1,56 @@
+#pragma once
+// The form's peer: the top-level window of the layer's own class that holds the controls, scrolls
+// them and shows their hints. Internal to ui/win32.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/form.h"
+#include "ui/win32/toolkit.h"
+#include "ui/win32/window_peer.h"
+
+namespace ui::win32 {
+
+inline constexpr const wchar_t* FormClassName = L"ZelvoForm";
+
+class FormPeer final : public WindowPeer {
+public:
+    FormPeer(Win32Toolkit& toolkit, Form& form);
+    ~FormPeer() override;
+
+    int dpi() const override;
+    int scrollOffset() const { return scrollY_; }
+    // Shows the control's hint as a tooltip (an empty text removes it).
+    void setTool(HWND tool, const std::string& hint);
+    void applyHintHidePause();
+    // Moves the focus to the next (or previous) tab stop of the form, in tab order.
+    void tab(bool backward);
+    // A child of the form moved, grew or appeared: the scroll range may change.
+    void contentChanged();
+
+protected:
+    WindowClass windowClass() const override;
+    void update(Change what) override;
+    void applyBounds() override;
+    LRESULT ownMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void reportSize();
+    void scrollTo(int y);
+    void onDpiChanged(int dpi, const RECT& suggested);
+    void focusActiveControl();
+
+    Form& form_;
+    mutable int dpi_ = 0;
+    HWND tooltip_ = nullptr;
+    int scrollY_ = 0;
+    int contentHeight_ = 0;
+    bool updatingScroll_ = false;
+    bool placed_ = false;
+    // The window would be taller than the screen's work area and was cut to it.
+    bool heightCapped_ = false;
+    // The sizes last pushed or reported, to tell which of outer and client size a change set.
+    int outerWidth_ = 0, outerHeight_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+};
+
+}  // namespace ui::win32
