@@ -23,6 +23,19 @@ struct DownloadObserver {
     std::function<bool(const std::string& fileName)> waiting;
 };
 
+// The observer that reports a download to a progress display: one with begin(fileName, length),
+// advance(received) and waiting(fileName) (each false once the user has cancelled) and end(),
+// such as the tools' progress window. The display must outlive the observer.
+template <class Progress>
+DownloadObserver ObserverOf(Progress& progress) {
+    return {
+        [&progress](const std::string& name, std::optional<std::uint64_t> length) { progress.begin(name, length); },
+        [&progress](std::uint64_t received) { return progress.advance(received); },
+        [&progress] { progress.end(); },
+        [&progress](const std::string& name) { return progress.waiting(name); },
+    };
+}
+
 // Fetches the address into the local file, 1024 bytes at a time, under the running program's file
 // name as user agent. True when the address opened and every read succeeded. The local file is
 // created (or emptied) in every case, so a failed fetch leaves it holding what arrived, often

@@ -1,30 +1,12 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
-#include "zelvo_settings.h"
 
 namespace common {
-
-// The provider's download mirrors by role: first, second and third. The launcher and the
-// switcher use only the third.
-inline constexpr std::array<std::string_view, 3> DownloadMirrors = {
-    settings::FirstMirror, settings::SecondMirror, settings::ThirdMirror};
-
-// Paths below every mirror's base address.
-inline constexpr std::string_view TemplateConfigPath = "files/sample.ovpn";
-inline constexpr std::string_view TlsKeyPath = "files1/ta.key";
-inline constexpr std::string_view CaCertificatePath = "files1/zelvo-ca.crt";
-inline constexpr std::string_view ProgramFilesFolder = "files1/";       // + obfuscation file or OpenVPN installer
-inline constexpr std::string_view ProbePath = "files1/ob32-c_rehash";   // the HEAD probe on every machine
-inline constexpr std::string_view ServerListPath = "serverlist/zelvoservers.txt";
-inline constexpr std::string_view ManifestPath = "serverlist/updater.txt";
-inline constexpr std::string_view ToolsFolder = "serverlist/";          // + a tool's file name
 
 // The longest server list taken; a longer one is no list (a few hundred servers take some 10 KiB).
 inline constexpr std::uint64_t ServerListLimit = 1024 * 1024;

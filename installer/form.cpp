@@ -1,17 +1,12 @@
 #include "installer/form.h"
 
-#include <cstdint>
-
 #include "common/account_names.h"
 #include "common/address.h"
 #include "common/ansi_text.h"
-#include "common/authenticity.h"
-#include "common/download.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
 #include "common/paths.h"
 #include "common/server_list.h"
-#include "common/template_safety.h"
 #include "common/text.h"
 #include "common/web.h"
 
@@ -22,7 +17,6 @@ namespace {
 const std::string DownloadProblem =
     "Unable to download required files. Please re-install Vantigo from our website then try again.";
 
-const std::string TemplateName = "sample.ovpn";
 constexpr std::string_view ConfigExtension = ".ovpn";
 
 const std::string NotAFileName =
@@ -63,7 +57,11 @@ void designEdit(ui::Edit& edit, int left, int top) {
 
 TForm1::TForm1(ui::Application& application, platform::Services& services, std::span<const settings::Digest> digests,
                unsigned pacePercent)
-    : ui::Form(application), services_(services), digests_(digests), pacePercent_(pacePercent) {
+    : ui::Form(application),
+      services_(services),
+      digests_(digests),
+      pacePercent_(pacePercent),
+      provisioning_(services, digests, common::ObserverOf(DownloadProgress)) {
     designWindow();
     designProgressPage();
     onCreate = [this] { FormCreate(); };
@@ -168,17 +166,13 @@ void TForm1::designProgressPage() {
 // Start-up: every file the installation needs lies in StartFolder, then the server list.
 
 void TForm1::FormCreate() {
-    currentMirror_ = 0;
-    supportFilesMissing_ = false;
-    installerOutdated_ = true;
     StartFolder = services_.system.currentDirectory();
     application().setHintHidePause(20000);
     Image2.setHint(common::SupportTicketHint());
 
-    checkSupportFiles();
-    installerOutdated_ = !isInstallerCurrent();
-    if (supportFilesMissing_ || installerOutdated_) {
-        if (!probeMirrors()) {
+    provisioning_.survey(StartFolder);
+    if (provisioning_.updatesNeeded()) {
+        if (!provisioning_.probeMirrors()) {
             services_.prompts.info(DownloadProblem);
             application().terminate();
             return;
@@ -187,7 +181,7 @@ void TForm1::FormCreate() {
             application().terminate();
             return;
         }
-        if (!downloadUpdates()) {
+        if (!provisioning_.downloadUpdates()) {
             // Cancelling a download ends the installer as declining the question does.
             if (!DownloadProgress.cancelled()) services_.prompts.info(DownloadProblem);
             application().terminate();
@@ -197,131 +191,20 @@ void TForm1::FormCreate() {
     fetchServerList();
 }
 
-// The template, key and certificate, then the obfuscation files of the PC's width.
-std::vector<TForm1::SupportFile> TForm1::supportFiles() const {
-    std::vector<SupportFile> files = {
-        {TemplateName, std::string(common::TemplateConfigPath), false},
-        {"ta.key", std::string(common::TlsKeyPath), false},
-        {"zelvo-ca.crt", std::string(common::CaCertificatePath), false},
-    };
-    const std::string prefix(common::NocturoPrefix(services_.system.isWow64()));
-    for (std::string_view name : common::NocturoFetchOrder) {
-        const std::string prefixed = prefix + std::string(name);
-        files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed, true});
-    }
-    return files;
-}
-
 std::string TForm1::installerName() const { return std::string(common::OpenVpnPackageName(services_.system.isWow64())); }
 
 std::string TForm1::localPath(const std::string& name) const { return common::JoinPath(StartFolder, name); }
 
-std::string TForm1::mirrorUrl(std::size_t mirror, std::string_view path) const {
-    return std::string(common::DownloadMirrors[mirror]) + std::string(path);
-}
-
-// Anyone can write to the start folder, and the installer runs with administrator rights: a
-// program file counts only when it passes its check, a support file when the settings vouch
-// for it and it passes, or when they do not.
-bool TForm1::isUsable(const SupportFile& file) {
-    const std::string path = localPath(file.name);
-    if (!services_.files.exists(path)) return false;
-    if (file.name == TemplateName && !isHarmlessTemplate()) return false;
-    if (!file.program && !common::HasDigest(file.name, digests_)) return true;
-    return common::IsAuthentic(services_, path, file.name, digests_);
-}
-
-// The template becomes a configuration that OpenVPN's service runs with system rights, and it
-// comes without a digest, maybe over plain http: one that would run or load anything is refused.
-bool TForm1::isHarmlessTemplate() {
-    return !common::CodeDirective(services_.files.readLines(localPath(TemplateName))).has_value();
-}
-
-bool TForm1::isInstallerCurrent() {
-    const std::string name = installerName();
-    const std::int64_t expected = common::OpenVpnPackageSize(services_.system.isWow64());
-    const std::string path = localPath(name);
-    return services_.files.exists(path) && services_.files.sizeOf(path) == expected &&
-           common::IsAuthentic(services_, path, name, digests_);
-}
-
-// The obfuscation files are looked at only when the three support files are there; the first
-// one missing ends the look.
-void TForm1::checkSupportFiles() {
-    const std::vector<SupportFile> files = supportFiles();
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!isUsable(files[i])) supportFilesMissing_ = true;
-    }
-    if (supportFilesMissing_) return;
-    for (std::size_t i = 3; i < files.size(); ++i) {
-        if (!isUsable(files[i])) {
-            supportFilesMissing_ = true;
-            return;
-        }
-    }
-}
-
-// The first mirror that answers the HEAD probe becomes the current one.
-bool TForm1::probeMirrors() {
-    for (std::size_t mirror = 0; mirror < common::DownloadMirrors.size(); ++mirror) {
-        if (services_.internet.head(mirrorUrl(mirror, common::ProbePath))) {
-            currentMirror_ = mirror;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Fetches every file that is not usable, then OpenVPN's installer when outdated. False at the
-// first file that could not be fetched whole and genuine.
-bool TForm1::downloadUpdates() {
-    for (const SupportFile& file : supportFiles()) {
-        if (!isUsable(file) && !fetch(file)) return false;
-    }
-    if (installerOutdated_) {
-        const std::string name = installerName();
-        if (services_.files.exists(localPath(name))) services_.files.remove(localPath(name));
-        if (!fetch({name, std::string(common::ProgramFilesFolder) + name, true})) return false;
-    }
-    return true;
-}
-
-// A file that failed to arrive whole, or fails its check, is deleted at once: left behind it
-// would count as present at every later start.
-bool TForm1::fetch(const SupportFile& file) {
-    const std::string path = localPath(file.name);
-    if (common::DownloadToFile(services_, mirrorUrl(currentMirror_, file.mirrorPath), path, progressObserver()) &&
-        isUsable(file)) {
-        return true;
-    }
-    services_.files.remove(path);
-    return false;
-}
-
-common::DownloadObserver TForm1::progressObserver() {
-    return {
-        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
-        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
-        [this] { DownloadProgress.end(); },
-        [this](const std::string& name) { return DownloadProgress.waiting(name); },
-    };
-}
-
-// The mirror that answered the probe first (or the first mirror), then the second and the third.
+// The list is taken from the first mirror whose list gives the server box a first entry that is
+// not blank. A list that did not arrive whole, or was cancelled, counts as no list; once
+// cancelled, every later mirror's is too.
 void TForm1::fetchServerList() {
-    for (std::size_t mirror : {currentMirror_, std::size_t{1}, std::size_t{2}}) {
-        if (tryServerList(mirror)) return;
+    for (std::size_t mirror : provisioning_.serverListMirrors()) {
+        LoadServerArray(provisioning_.serverList(mirror));
+        PopulateServerList();
+        if (!ServerList.items().empty() && !common::Trim(ServerList.items().front()).empty()) return;
     }
     enterManualEntryMode();
-}
-
-// True when the list gives the server box a first entry that is not blank. A list that did not
-// arrive whole, or was cancelled, counts as no list; once cancelled, every later mirror's is too.
-bool TForm1::tryServerList(std::size_t mirror) {
-    LoadServerArray(common::DownloadToMemory(services_, mirrorUrl(mirror, common::ServerListPath),
-                                             common::ServerListLimit, progressObserver()));
-    PopulateServerList();
-    return !ServerList.items().empty() && !common::Trim(ServerList.items().front()).empty();
 }
 
 void TForm1::enterManualEntryMode() {
@@ -372,10 +255,8 @@ void TForm1::NextBtnClick() {
     if (!fitsAnsiFile(UserNameText, "ZELVO username") || !fitsAnsiFile(PasswordTxt, "ZELVO password")) return;
     if (manualEntry_ && (!fitsAnsiFile(ManualText, "server address") || !manualAddressUsable())) return;
 
-    // Anyone can write to the start folder: the template is looked at again just before the
-    // installation takes it, as a failed download would be.
-    if (!isUsable(supportFiles().front())) {
-        if (services_.files.exists(localPath(TemplateName))) services_.files.remove(localPath(TemplateName));
+    // Anyone can write to the start folder: the template may have changed since start-up.
+    if (!provisioning_.templateStillUsable()) {
         prompts.info(DownloadProblem);
         close();
         return;

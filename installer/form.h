@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/download.h"
 #include "common/openvpn.h"
+#include "installer/provisioning.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -91,30 +91,12 @@ public:
     std::string ServerAddr;
 
 private:
-    // A file start-up provides in StartFolder, and its path below a mirror.
-    struct SupportFile {
-        std::string name;
-        std::string mirrorPath;
-        bool program;  // run or installed with administrator rights: never used unchecked
-    };
-
     void designWindow();
     void designProgressPage();
 
-    std::vector<SupportFile> supportFiles() const;
     std::string installerName() const;
     std::string localPath(const std::string& name) const;
-    std::string mirrorUrl(std::size_t mirror, std::string_view path) const;
-    bool isUsable(const SupportFile& file);
-    bool isHarmlessTemplate();
-    bool isInstallerCurrent();
-    void checkSupportFiles();
-    bool probeMirrors();
-    bool downloadUpdates();
-    bool fetch(const SupportFile& file);
-    common::DownloadObserver progressObserver();
     void fetchServerList();
-    bool tryServerList(std::size_t mirror);
     void enterManualEntryMode();
 
     bool serverChosen();
@@ -149,10 +131,8 @@ private:
     platform::Services& services_;
     std::span<const settings::Digest> digests_;
     unsigned pacePercent_;
-    // Start-up state: the mirror in use (an index into the download mirrors) and what is missing.
-    std::size_t currentMirror_ = 0;
-    bool supportFilesMissing_ = false;
-    bool installerOutdated_ = true;
+    // The files start-up provides (provisioning.cpp).
+    Provisioning provisioning_;
     // Set once no server list arrived: the details page takes a typed address instead.
     bool manualEntry_ = false;
     ui::Image* shownSlide_ = nullptr;

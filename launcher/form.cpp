@@ -1,10 +1,13 @@
 #include "launcher/form.h"
 
+#include <string_view>
+
 #include "common/authenticity.h"
 #include "common/download.h"
+#include "common/mirror_paths.h"
 #include "common/paths.h"
-#include "common/server_list.h"
 #include "common/text.h"
+#include "common/verified_fetch.h"
 #include "common/web.h"
 
 namespace launcher {
@@ -14,6 +17,9 @@ namespace {
 constexpr int FirstButtonTop = 120;
 constexpr int ButtonSpacing = 40;
 constexpr int ButtonsInDesignedWindow = 5;
+
+// The manifest's local copy in the start folder.
+constexpr std::string_view ManifestCopy = "updater1.txt";
 
 }  // namespace
 
@@ -57,25 +63,25 @@ TForm1::~TForm1() { FreeButtonArray(buttonsArray); }
 void TForm1::FormCreate() {
     application().setHintHidePause(20000);
     Image2.setHint(common::SupportTicketHint());
-    updateStatus = UpdateStatus::None;
+    UpdateStatus = UpdateOutcome::None;
     StartFolder = services_.system.currentDirectory();
 
-    const std::string manifest = StartFolder + "\\updater1.txt";
-    if (!common::DownloadToFile(services_, std::string(settings::ThirdMirror) + "serverlist/updater.txt", manifest,
-                                progressObserver())) {
-        updateStatus = DownloadProgress.cancelled() ? UpdateStatus::Refused : UpdateStatus::ManifestProblem;
+    const std::string manifest = common::JoinPath(StartFolder, ManifestCopy);
+    if (!common::DownloadToFile(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::ManifestPath), manifest,
+                                common::ObserverOf(DownloadProgress))) {
+        UpdateStatus = DownloadProgress.cancelled() ? UpdateOutcome::Refused : UpdateOutcome::ManifestProblem;
         ShowUpdateProblem();
     } else {
         services_.system.sleep(600);
-        ReadManifest(manifest);
-        UpdateTools();
+        readManifest(manifest);
+        updateTools();
         DisplayButtons();
     }
-    if (updateStatus != UpdateStatus::None) application().terminate();
+    if (UpdateStatus != UpdateOutcome::None) application().terminate();
 }
 
 // Line 1 is the title; then pairs of file name and button caption until the end of the file.
-void TForm1::ReadManifest(const std::string& path) {
+void TForm1::readManifest(const std::string& path) {
     const std::vector<std::string> lines = services_.files.readLines(path);
     if (lines.empty()) return;
     Label1.setCaption(lines[0]);
@@ -86,73 +92,60 @@ void TForm1::ReadManifest(const std::string& path) {
         // A name that is not a plain file name is never joined to a folder or an address.
         const bool plain = common::IsPlainFileName(name);
         progNames_.push_back(name);
-        progPaths.push_back(plain ? StartFolder + "\\" + name : std::string());
-        progUrls.push_back(plain ? std::string(settings::ThirdMirror) + "serverlist/" + name : std::string());
+        progPaths.push_back(plain ? common::JoinPath(StartFolder, name) : std::string());
+        progUrls.push_back(plain ? common::MirrorUrl(common::ThirdMirrorIndex, common::ToolsFolder) + name : std::string());
         progCaptions.push_back(caption);
     }
 }
 
 // A present tool that fails its check counts as missing: after a new release the old file would
 // otherwise be refused at its button forever.
-void TForm1::UpdateTools() {
+void TForm1::updateTools() {
     bool allowed = false;
     for (std::size_t i = 0; i < progPaths.size(); ++i) {
-        if (!progPaths[i].empty() && services_.files.exists(progPaths[i]) && IsGenuineTool(i)) continue;
+        if (!progPaths[i].empty() && services_.files.exists(progPaths[i]) && isGenuineTool(i)) continue;
         if (!allowed) {
             allowed = services_.prompts.confirm(
                 "Vantigo needs to download some updated files to work properly. Allow Download?");
             if (!allowed) {
-                updateStatus = UpdateStatus::Refused;
+                UpdateStatus = UpdateOutcome::Refused;
                 ShowUpdateProblem();
                 return;
             }
         }
-        if (!FetchTool(i)) {
+        if (!fetchTool(i)) {
             // Cancelling a download is refusing it.
-            updateStatus = DownloadProgress.cancelled() ? UpdateStatus::Refused : UpdateStatus::DownloadProblem;
+            UpdateStatus = DownloadProgress.cancelled() ? UpdateOutcome::Refused : UpdateOutcome::DownloadProblem;
             ShowUpdateProblem();
-            if (updateStatus == UpdateStatus::Refused) return;
+            if (UpdateStatus == UpdateOutcome::Refused) return;
         }
     }
 }
 
-// A fetched tool counts only when it is the genuine file. Anything else is deleted at once: a file
-// left behind would count as present at the next start and never be fetched again.
-bool TForm1::FetchTool(std::size_t entry) {
-    if (progPaths[entry].empty()) return false;
-    if (common::DownloadToFile(services_, progUrls[entry], progPaths[entry], progressObserver()) && IsGenuineTool(entry)) {
-        return true;
-    }
-    services_.files.remove(progPaths[entry]);
-    return false;
+// A fetched tool counts only when it is the genuine file.
+bool TForm1::fetchTool(std::size_t entry) {
+    return !progPaths[entry].empty() &&
+           common::FetchVerified(services_, progUrls[entry], progPaths[entry], [this, entry] { return isGenuineTool(entry); },
+                                 common::ObserverOf(DownloadProgress));
 }
 
-common::DownloadObserver TForm1::progressObserver() {
-    return {
-        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
-        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
-        [this] { DownloadProgress.end(); },
-        [this](const std::string& name) { return DownloadProgress.waiting(name); },
-    };
-}
-
-bool TForm1::IsGenuineTool(std::size_t entry) {
+bool TForm1::isGenuineTool(std::size_t entry) {
     return !progPaths[entry].empty() &&
            common::IsAuthentic(services_, progPaths[entry], progNames_[entry], toolDigests_);
 }
 
 void TForm1::ShowUpdateProblem() {
-    switch (updateStatus) {
-    case UpdateStatus::ManifestProblem:
+    switch (UpdateStatus) {
+    case UpdateOutcome::ManifestProblem:
         services_.prompts.info("Problem with updater.txt. Please contact ZELVO");
         break;
-    case UpdateStatus::DownloadProblem:
+    case UpdateOutcome::DownloadProblem:
         services_.prompts.info("Problem with function update. Please contact ZELVO");
         break;
-    case UpdateStatus::Refused:
+    case UpdateOutcome::Refused:
         services_.prompts.info("Unable to run Vantigo without the updated files");
         break;
-    case UpdateStatus::None:
+    case UpdateOutcome::None:
         break;
     }
 }
@@ -181,7 +174,7 @@ void TForm1::AssignProg(ui::Button& sender) {
     const auto entry = static_cast<std::size_t>(sender.tag());
     if (entry >= progPaths.size() || progPaths[entry].empty()) return;
     // A file changed since it was fetched is never started with the launcher's rights.
-    if (services_.files.exists(progPaths[entry]) && !IsGenuineTool(entry)) {
+    if (services_.files.exists(progPaths[entry]) && !isGenuineTool(entry)) {
         services_.prompts.info("This tool file could not be verified and was not opened: " + progNames_[entry]);
         return;
     }

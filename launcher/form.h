@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/download.h"
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -14,9 +13,12 @@
 
 namespace launcher {
 
-enum class UpdateStatus { None, ManifestProblem, DownloadProblem, Refused };
+// How start-up ended (`UpdateStatus`).
+enum class UpdateOutcome { None, ManifestProblem, DownloadProblem, Refused };
 
 // The suite's front door: fetches the manifest and any missing tool, then shows a button per tool.
+// The whole window, start-up and click handlers alike, is form.cpp; the program's main block is
+// main.cpp.
 class TForm1 : public ui::Form {
 public:
     // `toolDigests`: the SHA-256 of every tool file the manifest may name.
@@ -41,16 +43,15 @@ public:
     std::vector<std::string> progPaths;
     std::vector<std::string> progUrls;
     std::vector<std::string> progCaptions;
-    UpdateStatus updateStatus = UpdateStatus::None;
+    UpdateOutcome UpdateStatus = UpdateOutcome::None;
 
     const std::vector<std::unique_ptr<ui::Button>>& buttons() const { return buttonsArray; }
 
 private:
-    void ReadManifest(const std::string& path);
-    void UpdateTools();
-    bool FetchTool(std::size_t entry);
-    common::DownloadObserver progressObserver();
-    bool IsGenuineTool(std::size_t entry);
+    void readManifest(const std::string& path);
+    void updateTools();
+    bool fetchTool(std::size_t entry);
+    bool isGenuineTool(std::size_t entry);
     void ShowUpdateProblem();
     static void FreeButtonArray(std::vector<std::unique_ptr<ui::Button>>& buttons);
 

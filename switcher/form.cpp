@@ -6,6 +6,7 @@
 #include "common/config_files.h"
 #include "common/config_lines.h"
 #include "common/download.h"
+#include "common/mirror_paths.h"
 #include "common/openvpn.h"
 #include "common/server_list.h"
 #include "common/text.h"
@@ -109,22 +110,13 @@ void TForm1::FormCreate() {
     // Kept in memory: a file in the start folder would be the user's, or another program's to swap.
     const std::optional<std::string> list =
         common::DownloadToMemory(services_, std::string(settings::ThirdMirror) + std::string(common::ServerListPath),
-                                 common::ServerListLimit, progressObserver());
+                                 common::ServerListLimit, common::ObserverOf(DownloadProgress));
     services_.system.sleep(600);
     LoadConfigArray();
     LoadServerArray(list);
     ConfigChosen[0] = 1;
     // Should the one configuration not read, the configuration page offers Next to try again.
     if (ConfigNames.size() >= 2 || !ShowServerList()) ChooseConfigs();
-}
-
-common::DownloadObserver TForm1::progressObserver() {
-    return {
-        [this](const std::string& name, std::optional<std::uint64_t> length) { DownloadProgress.begin(name, length); },
-        [this](std::uint64_t received) { return DownloadProgress.advance(received); },
-        [this] { DownloadProgress.end(); },
-        [this](const std::string& name) { return DownloadProgress.waiting(name); },
-    };
 }
 
 void TForm1::LoadConfigArray() {

@@ -69,7 +69,6 @@ public:
 private:
     void growWindow(int by);
     void addServerLabel(const std::string& caption, int top);
-    common::DownloadObserver progressObserver();
 
     platform::Services& services_;
     std::vector<std::unique_ptr<ui::Label>> serverLabels_;

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "harness.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"

@@ -2,15 +2,12 @@
 // type counts as no OpenVPN at all.
 #include <gtest/gtest.h>
 
+#include "credentials_fixture.h"
 #include "harness.h"
 
-namespace e2e {
+namespace e2e::credentials {
 namespace {
 
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string Caption = "ZELVO OpenVPN username/password";
-const std::string AppTitle = "ZELVO username/password";
-const std::string NotFound = "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
 const wchar_t* const FolderVariable = L"ZELVO_E2E_FOLDER";
 
 // Stores config_dir in the 64-bit view with the given type and bytes.
@@ -66,4 +63,4 @@ TEST_F(CredentialsConfigDirForms, AValueThatIsNotTextMeansNoOpenVpn) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::credentials

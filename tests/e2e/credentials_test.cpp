@@ -4,16 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "credentials_fixture.h"
 #include "harness.h"
 
-namespace e2e {
+namespace e2e::credentials {
 namespace {
-
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string Caption = "ZELVO OpenVPN username/password";
-// The application title, which its boxes carry, is not the window caption.
-const std::string AppTitle = "ZELVO username/password";
-const std::string NotFound = "No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.";
 
 // A configuration folder registered for OpenVPN in one registry view, and the credentials tool
 // started in a folder of its own.
@@ -300,4 +295,4 @@ TEST_F(Credentials, APasswordTheAnsiCodePageCannotHoldIsRefusedAndNothingIsWritt
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::credentials

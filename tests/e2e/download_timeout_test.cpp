@@ -16,10 +16,7 @@ TEST_F(SwitcherSilentMirror, TheWindowComesAfterTheIdleTimeOutWithNoServer) {
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 25s) << "gave up before the 30 s time-out";
     EXPECT_LE(waited, 40s) << "waited well beyond the 30 s time-out";
-    EXPECT_TRUE(comboItems(findControl(window, "ServerList")).empty());
-    EXPECT_EQ(text(window, "ServerLabel1"), NoServer);
-    click(findControl(window, "ExitBtn"));
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    expectNoServerThenExit(window);
 }
 
 }  // namespace

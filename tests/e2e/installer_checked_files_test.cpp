@@ -6,64 +6,35 @@
 #include <memory>
 #include <vector>
 
-#include "harness.h"
+#include "installer_fixture.h"
 #include "tests/support/http_server.h"
 
-namespace e2e {
+namespace e2e::installing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Caption = "ZELVO OpenVPN Installer";
-const std::string AppTitle = "ZELVO OpenVPN Installer";
-const std::string Confirmation = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
-const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nParis 2 = 192.0.2.20\r\n";
 const std::string Template = "client\r\nremote 192.0.2.1 1194\r\nverb 3\r\n";
-const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
-                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
-                                        "openvpnserv.exe"};
-const fs::path NewInstall = "C:\\Program Files\\OpenVPN";
 const fs::path OldInstall = "C:\\OldVpnSwap\\OpenVPN";
-const fs::path Desktop = "C:\\users\\Public\\Desktop";
 const fs::path SwapLog = "C:\\users\\Public\\standin-swap.log";
 const fs::path PlantedLog = "C:\\users\\Public\\standin-planted.log";
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string GuiKey = "SOFTWARE\\OpenVPN-GUI";
 const std::string Stock = "stock OpenVPN file\r\n";
 
 // Every file in the start folder, one loopback mirror with the server list, no OpenVPN.
 class CheckedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : ObfuscationNames) {
-            const std::string prefixed = std::string("ob64-") + name;
-            writeBytes(local(prefixed), readBytes(fixture("nocturo/" + prefixed)));
-        }
-        writeBytes(local("OpenVPN64.exe"), readBytes(fixture("installer/OpenVPN64.exe")));
-        writeBytes(local("sample.ovpn"), Template);
-        writeBytes(local("ta.key"), "tls key\r\n");
-        writeBytes(local("zelvo-ca.crt"), "certificate\r\n");
-        mirror = std::make_unique<testsupport::HttpServer>(47801);
-        mirror->serve("/serverlist/zelvoservers.txt", ServerListText);
+        for (const ProvidedFile& f : ProvidedFiles64(Template)) writeBytes(local(f.name), f.bytes);
+        mirror = std::make_unique<testsupport::HttpServer>(MirrorPorts[0]);
+        mirror->serve(ServerListPath, ServerListText);
         cleanMachine();
     }
     void TearDown() override {
         program.reset();
         cleanMachine();
     }
-    void cleanMachine() {
-        for (bool wide : {true, false}) {
-            deleteRegistryTree(wide, OpenVpnKey);
-            deleteRegistryTree(wide, GuiKey);
-        }
-        std::error_code ignored;
-        fs::remove_all(NewInstall, ignored);
-        fs::remove_all(OldInstall.parent_path(), ignored);
-        for (const fs::path& file : {SwapLog, PlantedLog, Desktop / "OpenVPN GUI.lnk", Desktop / "Start ZELVO.lnk"}) {
-            fs::remove(file, ignored);
-        }
-    }
+    void cleanMachine() { CleanMachine({OldInstall.parent_path(), SwapLog, PlantedLog}); }
     fs::path local(const std::string& name) const { return folder.path() / name; }
 
     // The details filled in, Next and Yes: the installation runs.
@@ -75,7 +46,7 @@ protected:
         setText(findControl(window, "UserNameText"), "zelvo12345");
         setText(findControl(window, "PasswordTxt"), "secret");
         click(findControl(window, "NextBtn"));
-        EXPECT_EQ(answerNextBox(*program, IDYES), Confirmation);
+        EXPECT_EQ(answerNextBox(*program, IDYES), Install64);
         return window;
     }
 
@@ -163,4 +134,4 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::installing

@@ -2,51 +2,24 @@
 // a template that would run programs, before anything on the PC changes.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 
-#include "harness.h"
+#include "installer_fixture.h"
 #include "tests/support/http_server.h"
 
-namespace e2e {
+namespace e2e::installing {
 namespace {
 
-const std::string Caption = "ZELVO OpenVPN Installer";
-const std::string AppTitle = "ZELVO OpenVPN Installer";
-const std::string Question = "We need to download some updated files. Continue?";
-const std::string DownloadProblem =
-    "Unable to download required files. Please re-install Vantigo from our website then try again.";
-const std::string Install64 = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
-const std::string NotAFileName =
-    "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | and do not use a "
-    "name Windows reserves, such as CON or NUL.";
-const std::string NameTooLong =
-    "The configuration name is too long to be used as a file name in OpenVPN's configuration folder. "
-    "Please enter a shorter name.";
-const std::string NotAnAddress =
-    "The server address is not an IP address or a host name. Please enter only the address, such as "
-    "198.51.100.7 or vpn.example.com, without a port or http://.";
 const std::string Template = "client\r\nremote 192.0.2.1 1194\r\n";
 const std::string RunsCode = "client\r\nscript-security 2\r\nup C:\\\\Windows\\\\Temp\\\\x.bat\r\n";
-const std::string ServerListPath = "/serverlist/zelvoservers.txt";
-const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
-                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
-                                        "openvpnserv.exe"};
 
 // The 64-bit installer in a folder holding every file it needs, with three loopback mirrors that
 // serve the same files and, unless told otherwise, the server list.
 class InstallerDetailsSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        provide("sample.ovpn", "/files/sample.ovpn", Template);
-        provide("ta.key", "/files1/ta.key", "tls key\r\n");
-        provide("zelvo-ca.crt", "/files1/zelvo-ca.crt", "certificate\r\n");
-        for (const char* name : ObfuscationNames) {
-            const std::string prefixed = std::string("ob64-") + name;
-            provide(prefixed, "/files1/" + prefixed, readBytes(fixture("nocturo/" + prefixed)));
-        }
-        provide("OpenVPN64.exe", "/files1/OpenVPN64.exe", readBytes(fixture("installer/OpenVPN64.exe")));
-        for (std::uint16_t port : {47801, 47802, 47803}) {
+        for (const ProvidedFile& f : ProvidedFiles64(Template)) provide(f.name, f.path, f.bytes);
+        for (std::uint16_t port : MirrorPorts) {
             auto mirror = std::make_unique<testsupport::HttpServer>(port);
             for (const auto& [path, bytes] : served) mirror->serve(path, bytes);
             mirror->serve("/files1/ob32-c_rehash", readBytes(fixture("nocturo/ob32-c_rehash")));
@@ -174,4 +147,4 @@ TEST_F(InstallerDetailsSafety, ATemplateChangedWhileThePageWaitsIsRefusedBeforeA
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::installing

@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "harness.h"
+#include "installer_fixture.h"
 #include "tests/support/http_server.h"
 
-namespace e2e {
+namespace e2e::installing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Caption = "ZELVO OpenVPN Installer";
-const std::string AppTitle = "ZELVO OpenVPN Installer";
-const std::string Confirmation = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
-const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nUK Dedicated 7 = 192.0.2.70\r\nParis 2 = 192.0.2.20\r\n";
 const std::string Template = "client\r\nproto udp\r\nremote 192.0.2.1 1194\r\nremote-cert-tls server\r\nverb 3\r\n";
-const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
-                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
-                                        "openvpnserv.exe"};
-const fs::path NewInstall = "C:\\Program Files\\OpenVPN";
-const fs::path Desktop = "C:\\users\\Public\\Desktop";
 const fs::path UninstallLog = "C:\\users\\Public\\standin-uninstall.log";
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string GuiKey = "SOFTWARE\\OpenVPN-GUI";
 
 fs::path config(const std::string& name) { return NewInstall / "config" / name; }
 
@@ -56,17 +44,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
 class Installation : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        for (const char* name : ObfuscationNames) {
-            const std::string prefixed = std::string("ob64-") + name;
-            writeBytes(local(prefixed), readBytes(fixture("nocturo/" + prefixed)));
-        }
-        writeBytes(local("OpenVPN64.exe"), readBytes(fixture("installer/OpenVPN64.exe")));
-        writeBytes(local("sample.ovpn"), GetParam().templateText);
-        writeBytes(local("ta.key"), "tls key\r\n");
-        writeBytes(local("zelvo-ca.crt"), "certificate\r\n");
-        for (std::uint16_t port : {47801, 47802, 47803}) {
+        for (const ProvidedFile& f : ProvidedFiles64(GetParam().templateText)) writeBytes(local(f.name), f.bytes);
+        for (std::uint16_t port : MirrorPorts) {
             auto mirror = std::make_unique<testsupport::HttpServer>(port);
-            if (!GetParam().manual) mirror->serve("/serverlist/zelvoservers.txt", ServerListText);
+            if (!GetParam().manual) mirror->serve(ServerListPath, ServerListText);
             mirrors.push_back(std::move(mirror));
         }
         cleanMachine();
@@ -75,19 +56,7 @@ protected:
         program.reset();
         cleanMachine();
     }
-    void cleanMachine() {
-        for (bool wide : {true, false}) {
-            deleteRegistryTree(wide, OpenVpnKey);
-            deleteRegistryTree(wide, GuiKey);
-        }
-        std::error_code ignored;
-        fs::remove_all(NewInstall, ignored);
-        fs::remove_all("C:\\OldVpn64", ignored);
-        fs::remove_all("C:\\OldVpn32", ignored);
-        fs::remove(UninstallLog, ignored);
-        fs::remove(Desktop / "OpenVPN GUI.lnk", ignored);
-        fs::remove(Desktop / "Start ZELVO.lnk", ignored);
-    }
+    void cleanMachine() { CleanMachine({"C:\\OldVpn64", "C:\\OldVpn32", UninstallLog}); }
     void addOld(const Old& old) {
         fs::create_directories(old.folder / "config");
         fs::create_directories(old.folder / "bin");
@@ -126,7 +95,7 @@ TEST_P(Installation, FromNextToFinish) {
     setText(findControl(window, "UserNameText"), "zelvo12345");
     setText(findControl(window, "PasswordTxt"), "secret");
     click(findControl(window, "NextBtn"));
-    EXPECT_EQ(answerNextBox(*program, IDYES), Confirmation);
+    EXPECT_EQ(answerNextBox(*program, IDYES), Install64);
     const char* shots = std::getenv("ZELVO_SCREENSHOTS");
     const bool screenshots = shots != nullptr && c.old.size() == 2;
     if (screenshots) {
@@ -190,8 +159,8 @@ TEST(InstallationAtProductPace, TakesItsTimeAndTheWindowKeepsAnswering) {
     writeBytes(folder.path() / "sample.ovpn", Template);
     writeBytes(folder.path() / "ta.key", "tls key\r\n");
     writeBytes(folder.path() / "zelvo-ca.crt", "certificate\r\n");
-    testsupport::HttpServer mirror(47801);
-    mirror.serve("/serverlist/zelvoservers.txt", ServerListText);
+    testsupport::HttpServer mirror(MirrorPorts[0]);
+    mirror.serve(ServerListPath, ServerListText);
     for (bool wide : {true, false}) {
         deleteRegistryTree(wide, OpenVpnKey);
         deleteRegistryTree(wide, GuiKey);
@@ -206,7 +175,7 @@ TEST(InstallationAtProductPace, TakesItsTimeAndTheWindowKeepsAnswering) {
     setText(findControl(window, "UserNameText"), "zelvo12345");
     setText(findControl(window, "PasswordTxt"), "secret");
     click(findControl(window, "NextBtn"));
-    EXPECT_EQ(answerNextBox(program, IDYES), Confirmation);
+    EXPECT_EQ(answerNextBox(program, IDYES), Install64);
     const auto started = std::chrono::steady_clock::now();
     HWND bar = findControl(window, "ProgressBar1");
     int answered = 0;
@@ -264,4 +233,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.title); });
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::installing

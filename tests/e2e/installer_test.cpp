@@ -1,49 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
-#include "harness.h"
+#include "installer_fixture.h"
 #include "tests/support/http_server.h"
 
-namespace e2e {
+namespace e2e::installing {
 namespace {
 
-const std::string Caption = "ZELVO OpenVPN Installer";
-const std::string AppTitle = "ZELVO OpenVPN Installer";
-const std::string Question = "We need to download some updated files. Continue?";
-const std::string DownloadProblem =
-    "Unable to download required files. Please re-install Vantigo from our website then try again.";
-const std::string ServerListPath = "/serverlist/zelvoservers.txt";
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nUK Dedicated 7 = 192.0.2.70\r\nParis 2 = 192.0.2.20\r\n";
-constexpr std::array<std::uint16_t, 3> MirrorPorts = {47801, 47802, 47803};
-const char* const ObfuscationNames[] = {"c_rehash",       "libeay32.dll", "liblzo2-2.dll",   "libpkcs11-helper-1.dll",
-                                        "ssleay32.dll",   "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
-                                        "openvpnserv.exe"};
-
-// A file the 64-bit program provides: its name in the start folder, its path on a mirror, its bytes.
-struct ProvidedFile {
-    std::string name;
-    std::string path;
-    std::string bytes;
-};
 
 // The installer (a 64-bit build: the 64-bit set) started in an empty folder, with three loopback
 // mirrors that serve every file, the probe's target and the server list.
 class Installer : public ::testing::Test {
 protected:
     void SetUp() override {
-        provided = {
-            {"sample.ovpn", "/files/sample.ovpn", "client\r\nremote 192.0.2.1 1194\r\n"},
-            {"ta.key", "/files1/ta.key", "tls key\r\n"},
-            {"zelvo-ca.crt", "/files1/zelvo-ca.crt", "certificate\r\n"},
-        };
-        for (const char* name : ObfuscationNames) {
-            const std::string prefixed = std::string("ob64-") + name;
-            provided.push_back({prefixed, "/files1/" + prefixed, readBytes(fixture("nocturo/" + prefixed))});
-        }
-        provided.push_back({"OpenVPN64.exe", "/files1/OpenVPN64.exe", readBytes(fixture("installer/OpenVPN64.exe"))});
+        provided = ProvidedFiles64("client\r\nremote 192.0.2.1 1194\r\n");
         ASSERT_EQ(provided.back().bytes.size(), 1811264u) << "the stand-in installer was not made";
         for (std::uint16_t port : MirrorPorts) {
             auto mirror = std::make_unique<testsupport::HttpServer>(port);
@@ -406,4 +379,4 @@ TEST_F(Installer, APresentProgramFileThatFailsItsCheckIsFetchedAgain) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::installing

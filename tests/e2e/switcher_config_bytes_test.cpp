@@ -4,36 +4,19 @@
 
 #include <algorithm>
 
-#include "harness.h"
-#include "tests/support/http_server.h"
+#include "switcher_fixture.h"
 
 namespace e2e {
 namespace {
 
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string Title = "Server Change";
-constexpr std::uint16_t ThirdMirrorPort = 47803;
-
-class SwitcherConfigBytes : public ::testing::Test {
+class SwitcherConfigBytes : public SwitcherRun {
 protected:
-    void SetUp() override {
-        deleteRegistryTree(true, OpenVpnKey);
-        deleteRegistryTree(false, OpenVpnKey);
-        std::filesystem::create_directories(configDir());
-        setRegistryString(true, OpenVpnKey, "config_dir", configDir().string());
-        mirror = std::make_unique<testsupport::HttpServer>(ThirdMirrorPort);
-        mirror->serve("/serverlist/zelvoservers.txt", "Long = 11.2.3.4\r\n");
-    }
-    void TearDown() override {
-        program.reset();
-        deleteRegistryTree(true, OpenVpnKey);
-        deleteRegistryTree(false, OpenVpnKey);
-    }
-    std::filesystem::path configDir() const { return folder.path() / "OpenVPN" / "config"; }
+    SwitcherConfigBytes() : SwitcherRun("Long = 11.2.3.4\r\n") {}
+
     // Starts the switcher on its one configuration, chooses the server and presses Apply.
     void applyLong() {
-        program = std::make_unique<Program>(programPath("switcher.exe"), folder.path(), Title);
-        HWND window = program->waitForWindow(Title);
+        program = std::make_unique<Program>(programPath("switcher.exe"), folder.path(), Caption);
+        HWND window = program->waitForWindow(Caption);
         ASSERT_NE(window, nullptr) << "a box said: " << messageBoxText(program->waitForMessageBox(1s));
         HWND list = findControl(window, "ServerList");
         const std::vector<std::string> items = comboItems(list);
@@ -43,10 +26,6 @@ protected:
         ASSERT_TRUE(eventually([&] { return comboIndex(list) == static_cast<int>(it - items.begin()); }, 5s));
         click(findControl(window, "ApplyBtn"));
     }
-
-    TempFolder folder;
-    std::unique_ptr<testsupport::HttpServer> mirror;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(SwitcherConfigBytes, AUnicodeConfigurationIsNamedAndLeftAsItWas) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "harness.h"
 #include "tests/support/http_server.h"
@@ -18,13 +19,17 @@ protected:
     static constexpr const char* NoServer = "No valid server has been chosen for this configuration";
     static constexpr std::uint16_t ThirdMirrorPort = 47803;
 
+    // `serverList`: what the third mirror serves as the server list.
+    explicit SwitcherRun(std::string serverList = "London 1 = 192.0.2.10\r\nParis = 192.0.2.5\r\n")
+        : serverList_(std::move(serverList)) {}
+
     void SetUp() override {
         deleteRegistryTree(true, OpenVpnKey);
         deleteRegistryTree(false, OpenVpnKey);
         std::filesystem::create_directories(configDir());
         setRegistryString(true, OpenVpnKey, "config_dir", configDir().string());
         mirror = std::make_unique<testsupport::HttpServer>(ThirdMirrorPort);
-        mirror->serve(ServerListPath, "London 1 = 192.0.2.10\r\nParis = 192.0.2.5\r\n");
+        mirror->serve(ServerListPath, serverList_);
     }
     void TearDown() override {
         program.reset();
@@ -43,6 +48,13 @@ protected:
         return window;
     }
     static std::string text(HWND window, const std::string& control) { return windowText(findControl(window, control)); }
+    // The one configuration's window offers no server; Exit ends the switcher.
+    void expectNoServerThenExit(HWND window) {
+        EXPECT_TRUE(comboItems(findControl(window, "ServerList")).empty());
+        EXPECT_EQ(text(window, "ServerLabel1"), NoServer);
+        click(findControl(window, "ExitBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    }
 
     TempFolder folder;
     std::unique_ptr<testsupport::HttpServer> mirror;
@@ -50,6 +62,7 @@ protected:
 
 private:
     static constexpr const char* OpenVpnKey = "SOFTWARE\\OpenVPN";
+    std::string serverList_;
 };
 
 }  // namespace e2e

@@ -48,10 +48,7 @@ TEST_F(SwitcherServerList, AListCutShortOrBeyondOneMebibyteIsNoList) {
         else mirror->serve(ServerListPath, huge);
         HWND window = start();
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(comboItems(findControl(window, "ServerList")).empty());
-        EXPECT_EQ(text(window, "ServerLabel1"), NoServer);
-        click(findControl(window, "ExitBtn"));
-        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        expectNoServerThenExit(window);
     }
 }
 

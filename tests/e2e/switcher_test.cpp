@@ -2,54 +2,26 @@
 
 #include <algorithm>
 
-#include "harness.h"
-#include "tests/support/http_server.h"
+#include "switcher_fixture.h"
 
 namespace e2e {
 namespace {
 
-const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
-const std::string Caption = "Server Change";
-const std::string AppTitle = "Server Change";
-const std::string ServerListPath = "/serverlist/zelvoservers.txt";
 const std::string ServerListText =
     "London 1 = 192.0.2.10\r\n"
     "Paris = 192.0.2.5\r\n"
     "UK Dedicated 7 = 192.0.2.77\r\n"
     "Short = 1.2.3.4\r\n"
     "Long = 11.2.3.4\r\n";
-const std::string NoServer = "No valid server has been chosen for this configuration";
 const std::string NoConfigChosen = "You have not chosen a configuration to change";
 const std::string NoServerChosen = "You have not chosen a server to switch to";
-constexpr std::uint16_t ThirdMirrorPort = 47803;
 
 // A registered configuration folder, the server list on the third mirror, and the switcher started
 // in a folder of its own.
-class Switcher : public ::testing::Test {
+class Switcher : public SwitcherRun {
 protected:
-    void SetUp() override {
-        deleteRegistryTree(true, OpenVpnKey);
-        deleteRegistryTree(false, OpenVpnKey);
-        std::filesystem::create_directories(configDir());
-        setRegistryString(true, OpenVpnKey, "config_dir", configDir().string());
-        mirror = std::make_unique<testsupport::HttpServer>(ThirdMirrorPort);
-        mirror->serve(ServerListPath, ServerListText);
-    }
-    void TearDown() override {
-        program.reset();
-        deleteRegistryTree(true, OpenVpnKey);
-        deleteRegistryTree(false, OpenVpnKey);
-    }
+    Switcher() : SwitcherRun(ServerListText) {}
 
-    std::filesystem::path configDir() const { return folder.path() / "OpenVPN" / "config"; }
-    std::filesystem::path config(const std::string& name) const { return configDir() / name; }
-
-    HWND start() {
-        program = std::make_unique<Program>(programPath("switcher.exe"), folder.path(), AppTitle);
-        HWND window = program->waitForWindow(Caption);
-        EXPECT_NE(window, nullptr) << "no window; a box said: " << messageBoxText(program->waitForMessageBox(1s));
-        return window;
-    }
     HWND control(HWND window, const std::string& name) {
         HWND found = findControl(window, name);
         EXPECT_NE(found, nullptr) << name;
@@ -81,9 +53,6 @@ protected:
         if (const char* shots = std::getenv("ZELVO_SCREENSHOTS")) saveScreenshot(window, std::filesystem::path(shots) / name);
     }
 
-    TempFolder folder;
-    std::unique_ptr<testsupport::HttpServer> mirror;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(Switcher, TwoConfigurationsShowTheDesignedPagesAndMoveTheTickedOne) {

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
+#include "tests/support/installer_texts.h"
 
 namespace {
 
+using namespace installer_texts;
 using fakes::FakePrompts;
 using platform::RegistryView;
 constexpr auto Info = FakePrompts::Kind::Info;
@@ -21,19 +23,6 @@ constexpr auto Confirm = FakePrompts::Kind::Confirm;
 
 const std::string Start = "C:\\Start";
 const std::string Template = "client\r\nremote 192.0.2.1 1194\r\n";
-const std::string Question = "We need to download some updated files. Continue?";
-const std::string DownloadProblem =
-    "Unable to download required files. Please re-install Vantigo from our website then try again.";
-const std::string Install64 = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
-const std::string NotAFileName =
-    "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | and do not use a "
-    "name Windows reserves, such as CON or NUL.";
-const std::string NameTooLong =
-    "The configuration name is too long to be used as a file name in OpenVPN's configuration folder. "
-    "Please enter a shorter name.";
-const std::string NotAnAddress =
-    "The server address is not an IP address or a host name. Please enter only the address, such as "
-    "198.51.100.7 or vpn.example.com, without a port or http://.";
 const std::string AddressNotAnsi =
     "The server address contains characters that OpenVPN cannot read, so it was not saved. Please use other "
     "characters.";

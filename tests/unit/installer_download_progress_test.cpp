@@ -2,14 +2,16 @@
 // declining the question does.
 #include <gtest/gtest.h>
 
-#include "common/server_list.h"
+#include "common/mirror_paths.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/support/installer_texts.h"
 
 namespace {
 
+using namespace installer_texts;
+
 const std::string Start = "C:\\Start";
-const std::string Question = "We need to download some updated files. Continue?";
 
 std::string mirror(const std::string& path) { return std::string(common::DownloadMirrors[0]) + path; }
 

@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <array>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
+#include "tests/support/installer_texts.h"
 
 namespace {
 
+using namespace installer_texts;
 using fakes::FakePrompts;
 constexpr auto Info = FakePrompts::Kind::Info;
 constexpr auto Confirm = FakePrompts::Kind::Confirm;
 
 const std::string Start = "C:\\Start";
-const std::string DownloadProblem =
-    "Unable to download required files. Please re-install Vantigo from our website then try again.";
-const std::string Question = "We need to download some updated files. Continue?";
 const std::vector<std::string> ServerLinesOnMirror = {"London 1 = 192.0.2.10", "UK Dedicated 7 = 192.0.2.70",
                                                       "Paris 2 = 192.0.2.20"};
 
@@ -433,10 +432,6 @@ const std::string Shared =
 const std::string Email = "You may have entered your email address instead of your ZELVO username. Go back and change?";
 const std::string NotStandard = "This is not a standard ZELVO username. Go back and change?";
 // Every check passed: the installation's own confirmation comes next, and No ends the program.
-const std::string Install64 = "64-bit versions of OpenVPN will be uninstalled. Continue with installation?";
-const std::string NotAFileName =
-    "The configuration name cannot be used as a file name. Please leave out \\ / : * ? \" < > | and do not use a "
-    "name Windows reserves, such as CON or NUL.";
 
 class InstallerNext : public InstallerForm, public ::testing::WithParamInterface<NextCase> {};
 

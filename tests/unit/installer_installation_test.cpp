@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
-#include "common/server_list.h"
 #include "installer/form.h"
 #include "platform/errors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
+#include "tests/support/installer_texts.h"
 
 namespace {
 
+using namespace installer_texts;
 using fakes::FakePrompts;
 using fakes::FakeShell;
 using platform::RegistryView;
@@ -28,7 +30,6 @@ const std::string NewInstall = "C:\\Program Files\\OpenVPN\\";
 const std::string NewConfig = "C:\\Program Files\\OpenVPN\\config";
 const std::string StartShortcut = "C:\\Users\\Public\\Desktop\\Start ZELVO.lnk";
 const std::string GuiShortcut = "C:\\Users\\Public\\Desktop\\OpenVPN GUI.lnk";
-const std::string NocturoQuestion = "Do you wish to install the files required for ZELVO Nocturo?";
 const std::string NotInstalled =
     "OpenVPN could not be installed, so the installation cannot go on. Nothing has been configured. "
     "Please close this window, start the installer again, or open a Support Ticket with ZELVO.";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/mirror_paths.h"
 #include "common/nocturo.h"
 #include "common/server_list.h"
 #include "installer/form.h"

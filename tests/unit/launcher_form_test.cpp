@@ -143,7 +143,7 @@ TEST_F(LauncherForm, RefusalStopsAtOnce) {
     EXPECT_EQ(boxes(), (std::vector<std::string>{Question, "Unable to run Vantigo without the updated files"}));
     EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Manifest});
     EXPECT_TRUE(application->terminated());
-    EXPECT_EQ(form->updateStatus, launcher::UpdateStatus::Refused);
+    EXPECT_EQ(form->UpdateStatus, launcher::UpdateOutcome::Refused);
 }
 
 TEST_F(LauncherForm, ManifestProblemEndsWithoutReadingAnything) {
