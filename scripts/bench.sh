@@ -148,7 +148,8 @@ print("|---|---|---|---|---|---|")
 for r in rows:
     print("| " + " | ".join(r) + " |")
 print("\nEach start-up floor is a bare window program with the suite's manifest and font and as many "
-      "standard controls as the tool's first window, which between making its window and showing it "
+      "standard controls as the tool's first window, taken from the common controls of version 6 as "
+      "the tools' are, which between making its window and showing it "
       "does what the tool must do first, with plain Win32 calls against the same mirror, files and keys:\n")
 for line in open(os.path.join(bench, "floors.txt")):
     tool, definition = line.rstrip("\n").split(": ", 1)

@@ -5,6 +5,7 @@
 // window shows (startup_work.h), done between making the window and showing it, where the tool
 // does it.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -28,6 +29,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
     const int count = std::wcslen(arguments) > 0 ? std::max(1, _wtoi(arguments)) : 8;
     const wchar_t* colon = std::wcschr(arguments, L':');
     const std::wstring tool = colon ? colon + 1 : L"";
+    // The suite's manifest asks for the common controls of version 6, as every tool does: their
+    // standard controls come from that library, drawn in the system's visual style.
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
+    InitCommonControlsEx(&controls);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
