@@ -109,7 +109,7 @@ void TForm1::FormCreate() {
     StartFolder = services_.system.currentDirectory();
     // Kept in memory: a file in the start folder would be the user's, or another program's to swap.
     const std::optional<std::string> list =
-        common::DownloadToMemory(services_, std::string(settings::ThirdMirror) + std::string(common::ServerListPath),
+        common::DownloadToMemory(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::ServerListPath),
                                  common::ServerListLimit, common::ObserverOf(DownloadProgress));
     services_.system.sleep(600);
     LoadConfigArray();
