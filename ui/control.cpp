@@ -177,9 +177,22 @@ Control* Container::findChild(const std::string& name) {
     return nullptr;
 }
 
+std::vector<Control*> Container::stackingOrder() const {
+    std::vector<Control*> order;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if ((*it)->tabOrder() < 0) order.push_back(*it);
+    for (Control* c : tabList_)
+        if (!dynamic_cast<Container*>(c)) order.push_back(c);
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (dynamic_cast<Container*>(*it)) order.push_back(*it);
+    return order;
+}
+
+// Made from the top of the stack down: a new native window goes below its siblings, and so is
+// made in its place.
 void Container::realize() {
     Control::realize();
-    for (Control* c : children_) c->realize();
+    for (Control* c : stackingOrder()) c->realize();
 }
 
 void Container::unrealize() {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -254,6 +255,44 @@ TEST_F(PumpTest, RadioGroupsMadeAtRunTimeWrapTheirItemsAndNameThem) {
     }
 }
 
+TEST_F(PumpTest, ARadioGroupDesignedWithItsStateShowsItFromItsFirstWindow) {
+    ui::Form sample(application);
+    sample.setClientSize(300, 200);
+    ui::RadioGroup group(sample, "Protocol");
+    group.setBounds(10, 10, 260, 90);
+    group.setColumns(2);
+    group.setItems({"UDP", "TCP", "Auto"});
+    group.setItemIndex(2);
+    group.setEnabled(false);
+    application.start(sample);
+    toolkit.processMessages();
+
+    std::vector<HWND> buttons;
+    for (int i = 0; i < 3; ++i) buttons.push_back(findWindowByName(windowOf(sample), "Protocol_" + std::to_string(i)));
+    ASSERT_EQ(std::count(buttons.begin(), buttons.end(), nullptr), 0);
+    std::vector<RECT> places;
+    for (HWND button : buttons) {
+        EXPECT_FALSE(IsWindowEnabled(button)) << "made disabled with its group";
+        RECT place;
+        GetWindowRect(button, &place);
+        MapWindowPoints(nullptr, windowOf(group), reinterpret_cast<POINT*>(&place), 2);
+        places.push_back(place);
+    }
+    EXPECT_EQ(SendMessageW(buttons[0], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(buttons[1], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(buttons[2], BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_GT(places[0].right - places[0].left, 0) << "made in its place, with a size";
+    EXPECT_GE(places[1].top, places[0].bottom) << "the second item below the first";
+    EXPECT_EQ(places[2].top, places[0].top) << "the third item heads the second column";
+    EXPECT_GE(places[2].left, places[0].right);
+
+    group.setEnabled(true);
+    group.setItemIndex(0);
+    EXPECT_TRUE(IsWindowEnabled(buttons[1]));
+    EXPECT_EQ(SendMessageW(buttons[0], BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(buttons[2], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 TEST_F(PumpTest, StackedImagesShowTheOneBroughtToFront) {
     start();
     std::vector<std::unique_ptr<ui::Image>> slides;
@@ -280,6 +319,8 @@ TEST_F(PumpTest, ImagesInheritTheFormsHints) {
     image.setBounds(250, 10, 20, 20);
     image.setHint("\rfirst\rsecond\r");
     form->setShowHint(true);
+    // The tooltip window is made when the pointer first comes over the form.
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     HWND tooltip = nullptr;
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         wchar_t name[64] = {};

@@ -581,10 +581,35 @@ HWND tooltipOf(HWND form) {
     return search.found;
 }
 
+// The pointer coming over a window: the message each move sends first, which a control passes
+// to its parent.
+void pointerOver(HWND target) { SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)); }
+
+TEST_F(WindowLayerTest, TheTooltipWindowIsMadeWhenThePointerFirstComesOverTheForm) {
+    form->Help.setHint("\rFirst hint\r");
+    form->Help.setShowHint(true);
+    form->OkBtn.setHint("\rGone before the pointer came\r");
+    form->OkBtn.setShowHint(true);
+    form->OkBtn.setShowHint(false);
+    EXPECT_EQ(tooltipOf(window), nullptr) << "no top-level window of its own while the form starts";
+
+    pointerOver(windowOf(form->Help));
+    HWND tooltip = tooltipOf(window);
+    ASSERT_NE(tooltip, nullptr) << "made as the pointer comes over one of the form's controls";
+    ASSERT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1) << "the hints kept until then, less the one taken back";
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), windowOf(form->Help));
+    pointerOver(window);
+    EXPECT_EQ(tooltipOf(window), tooltip) << "one tooltip window for the form";
+}
+
 TEST_F(WindowLayerTest, HintShowsAsTooltipWithItsLinesAndStaysForTheHidePause) {
     form->Help.setHint("\r   Click here to open a Support Ticket with ZELVO   \r\rSecond line\r");
     form->Help.setShowHint(true);
     application.setHintHidePause(20000);
+    pointerOver(window);
     HWND tooltip = tooltipOf(window);
     ASSERT_NE(tooltip, nullptr);
     ASSERT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);

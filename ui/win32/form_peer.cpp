@@ -90,6 +90,8 @@ void FormPeer::update(Change what) {
         setText(form_.caption());
         break;
     case Change::Style: {
+        // A new window is made with its style, and takes its place at its bounds.
+        if (creating()) break;
         const WindowClass kind = windowClass();
         SetWindowLongPtrW(hwnd_, GWL_STYLE,
                           static_cast<LONG_PTR>(kind.style | (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)));
@@ -111,7 +113,7 @@ void FormPeer::update(Change what) {
         break;
     case Change::Font:
     case Change::Color:
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        if (!creating()) InvalidateRect(hwnd_, nullptr, TRUE);
         break;
     case Change::Bounds:
         applyBounds();
@@ -182,16 +184,29 @@ void FormPeer::reportSize() {
 }
 
 void FormPeer::setTool(HWND tool, const std::string& hint) {
-    if (!tooltip_) {
-        if (hint.empty()) return;
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                   toolkit_.instance(), nullptr);
-        if (!tooltip_) return;
-        // Any width: lines break only where the hint breaks them.
-        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-        applyHintHidePause();
+    if (tooltip_) {
+        addTool(tool, hint);
+    } else if (hint.empty()) {
+        pendingTools_.erase(tool);
+    } else {
+        pendingTools_[tool] = hint;
     }
+}
+
+// A top-level window of its own, and so a few milliseconds of the start of a form with hints.
+void FormPeer::makeTooltip() {
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               toolkit_.instance(), nullptr);
+    if (!tooltip_) return;
+    // Any width: lines break only where the hint breaks them.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    applyHintHidePause();
+    for (const auto& [tool, hint] : pendingTools_) addTool(tool, hint);
+    pendingTools_.clear();
+}
+
+void FormPeer::addTool(HWND tool, const std::string& hint) {
     TOOLINFOW tool_info{};
     tool_info.cbSize = sizeof tool_info;
     tool_info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -303,7 +318,9 @@ LRESULT FormPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         focusActiveControl();
         return 0;
     case WM_SETCURSOR:
-        // The controls ask their parents first, so this covers every window of the form.
+        // The controls ask their parents first, so this covers every window of the form. The
+        // pointer's first move over it is before its first move over any tool of the tooltip.
+        if (!tooltip_ && !pendingTools_.empty()) makeTooltip();
         if (LOWORD(lParam) == HTCLIENT && toolkit_.applyCursor()) return TRUE;
         break;
     case WM_DPICHANGED:

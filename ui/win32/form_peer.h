@@ -3,6 +3,7 @@
 // them and shows their hints. Internal to ui/win32.
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "ui/form.h"
@@ -20,7 +21,8 @@ public:
 
     int dpi() const override;
     int scrollOffset() const { return scrollY_; }
-    // Shows the control's hint as a tooltip (an empty text removes it).
+    // Shows the control's hint as a tooltip (an empty text removes it). The tooltip window is
+    // made when the pointer first comes over the form: until then the hints are only kept.
     void setTool(HWND tool, const std::string& hint);
     void applyHintHidePause();
     // Moves the focus to the next (or previous) tab stop of the form, in tab order.
@@ -39,10 +41,14 @@ private:
     void scrollTo(int y);
     void onDpiChanged(int dpi, const RECT& suggested);
     void focusActiveControl();
+    void makeTooltip();
+    void addTool(HWND tool, const std::string& hint);
 
     Form& form_;
     mutable int dpi_ = 0;
     HWND tooltip_ = nullptr;
+    // The hints set before the tooltip window was made, by their windows.
+    std::map<HWND, std::string> pendingTools_;
     int scrollY_ = 0;
     int contentHeight_ = 0;
     bool updatingScroll_ = false;

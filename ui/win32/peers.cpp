@@ -357,11 +357,13 @@ protected:
 
     void update(Change what) override {
         if (what == Change::Picture || what == Change::Color) {
+            // A new window's picture is composed over its colour once, at its picture.
+            if (creating() && what == Change::Color) return;
             if (bitmap_) DeleteObject(bitmap_);
             bitmap_ = nullptr;
             picture_ = toolkit_.picture(image_.picture());
             if (picture_) bitmap_ = picture_->composite(toColorRef(image_.color()));
-            InvalidateRect(hwnd_, nullptr, TRUE);
+            if (!creating()) InvalidateRect(hwnd_, nullptr, TRUE);
         } else {
             WindowPeer::update(what);
         }

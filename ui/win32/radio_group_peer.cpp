@@ -1,6 +1,7 @@
 #include "ui/win32/radio_group_peer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/win32/text.h"
 #include "ui/win32/peers.h"
@@ -53,26 +54,31 @@ protected:
             makeButtons();
             break;
         case Change::ItemIndex:
+            // A new group's buttons are made with their font, place, state and check.
+            if (creating()) break;
             for (std::size_t i = 0; i < buttons_.size(); ++i)
                 SendMessageW(buttons_[i], BM_SETCHECK,
                              static_cast<int>(i) == group_.itemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case Change::Font:
             WindowPeer::update(what);
+            if (creating()) break;
             for (HWND button : buttons_)
                 SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(group_.font(), dpi())), TRUE);
             arrange();
             break;
         case Change::Bounds:
             WindowPeer::update(what);
-            arrange();
+            if (!creating()) arrange();
             break;
         case Change::Enabled:
             WindowPeer::update(what);
+            if (creating()) break;
             for (HWND button : buttons_) EnableWindow(button, group_.enabled());
             break;
         case Change::Color:
             WindowPeer::update(what);
+            if (creating()) break;
             for (HWND button : buttons_) InvalidateRect(button, nullptr, TRUE);
             break;
         default:
@@ -120,28 +126,41 @@ private:
         buttons_.clear();
     }
 
+    // Each button is made in its place, with its font, state and check: a call for each of
+    // those afterwards would be another round trip to the window system per button.
     void makeButtons() {
         destroyButtons();
         const HFONT font = toolkit_.font(group_.font(), dpi());
-        for (std::size_t i = 0; i < group_.items().size(); ++i) {
+        const std::vector<RECT> places = layout(group_.items().size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
             const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (group_.wordWrap() ? BS_MULTILINE : 0) |
-                                (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-            HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, 0, 0, 0, 0, hwnd_,
+                                (i == 0 ? WS_GROUP | WS_TABSTOP : 0) | (group_.enabled() ? 0 : WS_DISABLED);
+            const RECT& place = places[i];
+            HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, place.left, place.top,
+                                          place.right, place.bottom, hwnd_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId())),
                                           toolkit_.instance(), nullptr);
             if (!button) continue;
             setWindowName(button, group_.itemName(static_cast<int>(i)));
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            EnableWindow(button, group_.enabled());
+            if (static_cast<int>(i) == group_.itemIndex()) SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
             buttons_.push_back(button);
         }
-        arrange();
-        update(Change::ItemIndex);
     }
 
-    // Items fill the columns top to bottom, below the caption line, sharing the height evenly.
     void arrange() {
-        if (buttons_.empty()) return;
+        const std::vector<RECT> places = layout(buttons_.size());
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            const RECT& place = places[i];
+            SetWindowPos(buttons_[i], nullptr, place.left, place.top, place.right, place.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    // Where each of `count` items goes (left, top, width, height): the items fill the columns top
+    // to bottom, below the caption line, sharing the height evenly.
+    std::vector<RECT> layout(std::size_t count) const {
+        std::vector<RECT> places;
+        if (count == 0) return places;
         HDC dc = GetDC(hwnd_);
         const HGDIOBJ old = SelectObject(dc, toolkit_.font(group_.font(), dpi()));
         TEXTMETRICW metrics{};
@@ -150,17 +169,18 @@ private:
         ReleaseDC(hwnd_, dc);
         RECT client;
         GetClientRect(hwnd_, &client);
-        const int count = static_cast<int>(buttons_.size());
+        const int items = static_cast<int>(count);
         const int columns = std::max(1, group_.columns());
-        const int perColumn = (count + columns - 1) / columns;
+        const int perColumn = (items + columns - 1) / columns;
         const int buttonWidth = (client.right - px(10)) / columns;
         const int room = client.bottom - metrics.tmHeight - px(5);
         const int buttonHeight = std::max(room / perColumn, 1);
         const int topMargin = metrics.tmHeight + 1 + (room % perColumn) / 2;
-        for (int i = 0; i < count; ++i) {
-            SetWindowPos(buttons_[i], nullptr, (i / perColumn) * buttonWidth + px(8), (i % perColumn) * buttonHeight + topMargin,
-                         std::max(buttonWidth, 1), buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int i = 0; i < items; ++i) {
+            places.push_back({(i / perColumn) * buttonWidth + px(8), (i % perColumn) * buttonHeight + topMargin,
+                              std::max(buttonWidth, 1), buttonHeight});
         }
+        return places;
     }
 
     RadioGroup& group_;

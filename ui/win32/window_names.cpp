@@ -23,7 +23,6 @@ BOOL CALLBACK matchName(HWND window, LPARAM param) {
 }  // namespace
 
 void setWindowName(HWND window, const std::string& name) {
-    releaseWindowName(window);
     if (name.empty()) return;
     const ATOM atom = GlobalAddAtomW(platform::win32::toWide(name).c_str());
     if (atom && !SetPropW(window, Property, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(atom))))

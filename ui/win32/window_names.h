@@ -7,6 +7,7 @@
 
 namespace ui::win32 {
 
+// Names a window just made (one that has no name yet).
 void setWindowName(HWND window, const std::string& name);
 // Removes the property and deletes the atom; safe on a window without a name.
 void releaseWindowName(HWND window);

@@ -108,7 +108,7 @@ void WindowPeer::update(Change what) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
         break;
     case Change::Color:
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        if (!creating_) InvalidateRect(hwnd_, nullptr, TRUE);
         break;
     case Change::Hint:
         if (FormPeer* form = formPeer(); form && form != this)
@@ -246,20 +246,14 @@ LRESULT WindowPeer::paintColors(HDC dc, Color background, Color text) const {
 
 namespace {
 
-// `pending` is a peer whose control does not hold it yet (the one being created).
+// The windows of the container's children that have one, top first. `pending` is a peer whose
+// control does not hold it yet (the one being created).
 std::vector<HWND> stackingOrder(Container& container, const WindowPeer* pending) {
     std::vector<HWND> order;
-    auto windowOf = [pending](Control* c) -> HWND {
-        if (pending && c == &pending->control()) return pending->hwnd();
-        return c->peer() ? static_cast<WindowPeer*>(c->peer())->hwnd() : nullptr;
-    };
-    const auto& children = container.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->tabOrder() < 0) order.push_back(windowOf(*it));
-    for (Control* c : container.tabList())
-        if (!dynamic_cast<Container*>(c)) order.push_back(windowOf(c));
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (dynamic_cast<Container*>(*it)) order.push_back(windowOf(*it));
+    for (Control* c : container.stackingOrder()) {
+        if (pending && c == &pending->control()) order.push_back(pending->hwnd());
+        else if (c->peer()) order.push_back(static_cast<WindowPeer*>(c->peer())->hwnd());
+    }
     std::erase(order, nullptr);
     return order;
 }
@@ -284,6 +278,8 @@ void insertInStack(Container& container, const WindowPeer& pending) {
         if (window == pending.hwnd()) break;
         after = window;
     }
+    // A new window is made below its siblings, which is most often its place already.
+    if (GetWindow(pending.hwnd(), GW_HWNDPREV) == (after == HWND_TOP ? nullptr : after)) return;
     stackAfter(pending.hwnd(), after);
 }
 
