@@ -6,8 +6,9 @@
 #   - start-up, process start to the first visible window, against a bare window program with the
 #     same manifest, font and number of controls that does, with plain Win32 calls, the work the
 #     tool must do before its window shows (median of BENCH_RUNS runs, alternated);
-#   - DownloadToFile on a 64 MiB file from a loopback server against a bare WinINet loop of the
-#     same 1024-byte reads (median of BENCH_DOWNLOADS runs, alternated), with curl for scale;
+#   - DownloadToFile as the tools call it (its progress heard) on a 64 MiB file from a loopback
+#     server, against a bare WinINet loop of the same 1024-byte reads (median of BENCH_DOWNLOADS
+#     runs, alternated), with curl for scale;
 #   - the installer's own time from Next to Finish at the product's pace against the pauses it
 #     makes on that path (median of BENCH_INSTALLS runs of about 80 s each).
 set -euo pipefail
@@ -129,7 +130,7 @@ for name, (med, lo, hi) in sorted(starts.items()):
 rates = dict(line.split() for line in open(os.path.join(bench, "downloads.txt")))
 suite, bare = float(rates["suite"]), float(rates["bare"])
 ratio = suite / bare
-rows.append(("DownloadToFile, 64 MiB over loopback", f"{suite:.1f} MB/s", f"{bare:.1f} MB/s (bare WinINet)",
+rows.append(("DownloadToFile as the tools call it (progress heard), 64 MiB over loopback", f"{suite:.1f} MB/s", f"{bare:.1f} MB/s (bare WinINet)",
              f"{ratio:.2f}", ">= 0.90", "met" if ratio >= 0.9 else "NOT met"))
 rows.append(("curl, same file (for scale)", f"{float(curl_rate):.1f} MB/s", "-", "-", "-", "-"))
 install = {line.split()[0]: [float(v) for v in line.split()[1:]] for line in open(os.path.join(bench, "installs.txt"))}

@@ -161,6 +161,8 @@ struct Exchange {
     Clock::time_point deadline;
     std::optional<SentRequest> sent;
     std::string buffer;
+    // What the caller asked for, read when nothing is said to have arrived (the body's end).
+    std::size_t asked = 0;
     DWORD count = 0;
     bool succeeded = false;
     bool timedOut = false;
@@ -176,7 +178,8 @@ void sendGet(void* shared) {
 }
 
 // Reading no more than has arrived returns at once, so the caller hears of every byte (its
-// progress window, its Cancel) however slowly they come.
+// progress window, its Cancel) however slowly they come; up to the buffer's size of it, so what a
+// fast server sent comes in few calls.
 void readWhatArrives(void* shared) {
     Exchange& exchange = *static_cast<Exchange*>(shared);
     const WinInetApi& api = *winInet();
@@ -188,9 +191,8 @@ void readWhatArrives(void* shared) {
         exchange.error = failure("InternetQueryDataAvailable", GetLastError());
         return;
     }
-    if (available > 0 && available < exchange.buffer.size()) exchange.buffer.resize(available);
-    if (!api.InternetReadFile(request, exchange.buffer.data(), static_cast<DWORD>(exchange.buffer.size()),
-                              &exchange.count)) {
+    const std::size_t size = std::min<std::size_t>(available > 0 ? available : exchange.asked, exchange.buffer.size());
+    if (!api.InternetReadFile(request, exchange.buffer.data(), static_cast<DWORD>(size), &exchange.count)) {
         exchange.error = failure("InternetReadFile", GetLastError());
         return;
     }
@@ -199,13 +201,17 @@ void readWhatArrives(void* shared) {
 
 const char* const GivenUp = "the wait for the server was given up";
 
+// The most one read takes of what has arrived; the caller's reads take it in their own sizes.
+constexpr std::size_t ReadAhead = 64 * 1024;
+
 class Win32InternetStream : public InternetStream {
 public:
     // The exchange keeps the root handle open: closing a root handle closes its children too.
-    Win32InternetStream(std::shared_ptr<Exchange> exchange, std::shared_ptr<std::string> lastError,
+    Win32InternetStream(std::shared_ptr<Exchange> exchange, WaitingWorker worker, std::shared_ptr<std::string> lastError,
                         std::function<bool()> waiting, unsigned overallMs)
-        : exchange_(std::move(exchange)), lastError_(std::move(lastError)), waiting_(std::move(waiting)),
-          announced_(announcedLength(*winInet(), exchange_->sent->request.get())), overallMs_(overallMs) {}
+        : exchange_(std::move(exchange)), worker_(std::move(worker)), lastError_(std::move(lastError)),
+          waiting_(std::move(waiting)), announced_(announcedLength(*winInet(), exchange_->sent->request.get())),
+          overallMs_(overallMs) {}
 
     std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
         // A read given up may still be under way on its thread, in the one exchange.
@@ -213,6 +219,7 @@ public:
             *lastError_ = GivenUp;
             return std::nullopt;
         }
+        if (taken_ < arrived_.size()) return take(buffer, capacity);
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(exchange_->deadline - Clock::now()).count();
         if (left <= 0) {
@@ -223,8 +230,9 @@ public:
         // server that sends a byte now and then would otherwise hold the program for ever.
         setTimeouts(*winInet(), exchange_->sent->request.get(),
                     static_cast<unsigned>(std::min<long long>(exchange_->timeoutMs, left)));
-        exchange_->buffer.resize(std::min<std::size_t>(capacity, MAXDWORD));
-        if (!RunWhileWaiting(readWhatArrives, exchange_, waiting_)) {
+        exchange_->asked = std::min<std::size_t>(capacity, MAXDWORD);
+        exchange_->buffer.resize(std::max(exchange_->asked, ReadAhead));
+        if (!worker_.run(readWhatArrives, exchange_, waiting_)) {
             givenUp_ = true;
             *lastError_ = GivenUp;
             return std::nullopt;
@@ -234,7 +242,6 @@ public:
             return std::nullopt;
         }
         const DWORD count = exchange_->count;
-        std::copy_n(exchange_->buffer.data(), count, buffer);
         received_ += count;
         // A connection closed early looks like the end of the body: only the length tells.
         if (count == 0 && announced_ && received_ < *announced_) {
@@ -242,18 +249,31 @@ public:
                           std::to_string(*announced_) + " announced bytes";
             return std::nullopt;
         }
-        return count;
+        arrived_.assign(exchange_->buffer.data(), count);
+        taken_ = 0;
+        return take(buffer, capacity);
     }
 
     std::optional<std::uint64_t> length() const override { return announced_; }
 
 private:
+    std::size_t take(char* buffer, std::size_t capacity) {
+        const std::size_t count = std::min(capacity, arrived_.size() - taken_);
+        std::copy_n(arrived_.data() + taken_, count, buffer);
+        taken_ += count;
+        return count;
+    }
+
     std::string tookTooLong() const { return "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"; }
 
     std::shared_ptr<Exchange> exchange_;
+    WaitingWorker worker_;
     std::shared_ptr<std::string> lastError_;
     std::function<bool()> waiting_;
     std::optional<std::uint64_t> announced_;
+    // What the last read from the server brought, and how much of it the caller has taken.
+    std::string arrived_;
+    std::size_t taken_ = 0;
     std::uint64_t received_ = 0;
     unsigned overallMs_;
     bool givenUp_ = false;
@@ -271,7 +291,9 @@ public:
         exchange->url = url;
         exchange->timeoutMs = timeoutMs_;
         exchange->deadline = Clock::now() + std::chrono::milliseconds(overallMs_);
-        if (!RunWhileWaiting(sendGet, exchange, waiting_)) {
+        // The address's one thread: it sends the request, then does the stream's reads.
+        WaitingWorker worker;
+        if (!worker.run(sendGet, exchange, waiting_)) {
             *lastError_ = GivenUp;
             return nullptr;
         }
@@ -279,7 +301,8 @@ public:
             *lastError_ = exchange->error;
             return nullptr;
         }
-        return std::make_unique<Win32InternetStream>(std::move(exchange), lastError_, waiting_, overallMs_);
+        return std::make_unique<Win32InternetStream>(std::move(exchange), std::move(worker), lastError_, waiting_,
+                                                     overallMs_);
     }
 
 private:

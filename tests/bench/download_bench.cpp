@@ -1,6 +1,7 @@
-// download_bench <url> <runs> <folder>: fetches the address with the suite's DownloadToFile and with
-// a bare WinINet loop of the same 1024-byte reads, alternately, and prints the median rate of each:
-// "suite <MB/s>" and "bare <MB/s>".
+// download_bench <url> <runs> <folder>: fetches the address with the suite's DownloadToFile, as the
+// tools call it (with a progress observer, which is asked while the server is waited for), and
+// with a bare WinINet loop of the same 1024-byte reads, alternately, and prints the median rate of
+// each: "suite <MB/s>" and "bare <MB/s>".
 #include <windows.h>
 #include <wininet.h>
 
@@ -74,11 +75,15 @@ int wmain(int argc, wchar_t** argv) {
     platform::NoProcesses processes;
     platform::Services services = win32.services(internet, adapters, processes);
     std::vector<double> suite, bare;
+    // What a progress window does, without the window: hears every step and goes on.
+    const common::DownloadObserver progress{[](const std::string&, std::optional<std::uint64_t>) {},
+                                            [](std::uint64_t) { return true; }, [] {},
+                                            [](const std::string&) { return true; }};
     for (int run = 0; run < runs; ++run) {
         const std::wstring suiteFile = folder + L"\\suite.bin";
         double start = now();
         const bool fetched = common::DownloadToFile(services, platform::win32::toUtf8(url),
-                                                    platform::win32::toUtf8(suiteFile));
+                                                    platform::win32::toUtf8(suiteFile), progress);
         double seconds = now() - start;
         if (!fetched) {
             std::fprintf(stderr, "the suite's download failed\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -169,6 +170,35 @@ TEST_F(InternetTest, TheAnnouncedLengthAndASlowBodyArriveWhole) {
     EXPECT_TRUE(count.has_value());
     EXPECT_EQ(received, body);
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(250)) << "not sent slowly";
+}
+
+// As the programs download, with a progress window that is asked while the server is waited for:
+// the reads take what has arrived in the caller's 1024-byte steps, without a thread per read
+// (several milliseconds each under Wine, which made a few megabytes take tens of seconds).
+TEST_F(InternetTest, AWatchedDownloadTakesWhatHasArrivedInTheCallersSteps) {
+    std::string body(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 131 % 251);
+    server_.serve("/files1/OpenVPN64.exe", body);
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    int asked = 0;
+    session->setWaiting([&] { return ++asked > 0; });
+    const auto start = std::chrono::steady_clock::now();
+    const auto stream = session->openUrl(server_.url("/files1/OpenVPN64.exe"));
+    ASSERT_NE(stream, nullptr);
+    std::string received;
+    char buffer[1024];
+    std::optional<std::size_t> count;
+    std::size_t largest = 0;
+    while ((count = stream->read(buffer, sizeof buffer)) && *count > 0) {
+        received.append(buffer, *count);
+        largest = std::max(largest, *count);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(count.has_value());
+    EXPECT_TRUE(received == body) << received.size() << " of " << body.size() << " bytes, or not the same";
+    EXPECT_LE(largest, sizeof buffer);
+    EXPECT_LT(elapsed, std::chrono::seconds(4)) << "4 MiB over loopback";
 }
 
 // A mirror that accepts and then says nothing: every request ends as a failure after the time-out
