@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -84,6 +85,26 @@ TEST_F(LauncherDownload, QuickDownloadsShowNoProgressWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "notes.txt"));
     EXPECT_FALSE(progressWindowMade(program->pid()));
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// A download the progress window watches comes in about the time its bytes take over loopback, not
+// at a pace of its own (a thread for every kilobyte once made a few megabytes take tens of seconds).
+TEST_F(LauncherDownload, AFileOfSomeMegabytesComesInTheTimeItsBytesTake) {
+    // Its digest is in the settings (loopback.conf).
+    std::string bulk(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < bulk.size(); ++i) bulk[i] = static_cast<char>('a' + i * 7 % 26);
+    mirror->serve("/serverlist/updater.txt", "ZELVO Tools\r\nbulk.txt\r\nBulk\r\n");
+    mirror->serve("/serverlist/bulk.txt", bulk);
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), "Vantigo needs to download some updated files to work properly. Allow Download?");
+    const auto answered = std::chrono::steady_clock::now();
+    HWND window = program->waitForWindow("ZELVO Tools", 60s);
+    const auto elapsed = std::chrono::steady_clock::now() - answered;
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(elapsed, 6s) << "4 MiB over loopback, with its 600 ms pause";
+    EXPECT_TRUE(readBytes(folder.path() / "bulk.txt") == bulk) << "the file, whole";
     click(findControl(window, "ExitBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
