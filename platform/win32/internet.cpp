@@ -34,8 +34,7 @@ struct WinInetApi {
 };
 
 const WinInetApi* winInet() {
-    static const std::optional<WinInetApi> api = loadSystemDllTable<WinInetApi>(L"wininet.dll");
-    return api ? &*api : nullptr;
+    return systemDllTable<WinInetApi>(L"wininet.dll");
 }
 
 struct InternetCloser {

@@ -7,7 +7,6 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include <optional>
 #include <vector>
 
 namespace platform::win32 {
@@ -29,8 +28,7 @@ struct BCryptApi {
 };
 
 const BCryptApi* bcrypt() {
-    static const std::optional<BCryptApi> api = loadSystemDllTable<BCryptApi>(L"bcrypt.dll");
-    return api ? &*api : nullptr;
+    return systemDllTable<BCryptApi>(L"bcrypt.dll");
 }
 
 bool ok(NTSTATUS status) {

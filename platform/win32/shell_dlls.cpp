@@ -1,7 +1,5 @@
 #include "platform/win32/shell_dlls.h"
 
-#include <optional>
-
 #include "platform/win32/system_dll.h"
 
 namespace platform::win32 {
@@ -18,8 +16,7 @@ struct ComApi {
 };
 
 const ComApi* comApi() {
-    static const std::optional<ComApi> api = loadSystemDllTable<ComApi>(L"ole32.dll");
-    return api ? &*api : nullptr;
+    return systemDllTable<ComApi>(L"ole32.dll");
 }
 
 }  // namespace
@@ -27,8 +24,7 @@ const ComApi* comApi() {
 bool ShellApi::load(HMODULE module) { return true SHELL32_FUNCTIONS(SYSTEM_DLL_LOAD); }
 
 const ShellApi* shellApi() {
-    static const std::optional<ShellApi> api = loadSystemDllTable<ShellApi>(L"shell32.dll");
-    return api ? &*api : nullptr;
+    return systemDllTable<ShellApi>(L"shell32.dll");
 }
 
 void UseCom() {

@@ -29,21 +29,22 @@ bool loadExport(HMODULE module, Function& function, const char* name) {
 #define SYSTEM_DLL_POINTER(name) decltype(&::name) name = nullptr;
 #define SYSTEM_DLL_LOAD(name) &&loadExport(module, name, #name)
 
-// The table of the system DLL of that name, or nothing when the DLL or any function of the table
-// is missing. The DLL stays loaded for the life of the process: what it hands out may outlive any
-// one caller.
+// The table of the system DLL of that name, loaded at the first call (each table is of one DLL),
+// or nullptr when the DLL or any function of the table is missing. The DLL stays loaded for the
+// life of the process: what it hands out may outlive any one caller.
 template <typename Table>
-std::optional<Table> loadSystemDllTable(const wchar_t* dll) {
-    HMODULE module = LoadSystemDll(dll);
-    if (module == nullptr) {
-        return std::nullopt;
-    }
-    Table table;
-    if (!table.load(module)) {
-        FreeLibrary(module);
-        return std::nullopt;
-    }
-    return table;
+const Table* systemDllTable(const wchar_t* dll) {
+    static const std::optional<Table> loaded = [dll]() -> std::optional<Table> {
+        HMODULE module = LoadSystemDll(dll);
+        if (module == nullptr) return std::nullopt;
+        Table table;
+        if (!table.load(module)) {
+            FreeLibrary(module);
+            return std::nullopt;
+        }
+        return table;
+    }();
+    return loaded ? &*loaded : nullptr;
 }
 
 }  // namespace platform::win32

@@ -113,7 +113,7 @@ void FormPeer::update(Change what) {
         break;
     case Change::Font:
     case Change::Color:
-        if (!creating()) InvalidateRect(hwnd_, nullptr, TRUE);
+        invalidate();
         break;
     case Change::Bounds:
         applyBounds();

@@ -54,7 +54,7 @@ protected:
             break;
         case Change::Style:
             setStyleBits(SS_TYPEMASK, alignment());
-            InvalidateRect(hwnd_, nullptr, TRUE);
+            invalidate();
             fitText();
             break;
         case Change::Font:
@@ -208,7 +208,7 @@ protected:
             break;
         case Change::Style:
             SendMessageW(hwnd_, EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(edit_.passwordChar())), 0);
-            InvalidateRect(hwnd_, nullptr, TRUE);
+            invalidate();
             break;
         default:
             WindowPeer::update(what);
@@ -363,7 +363,7 @@ protected:
             bitmap_ = nullptr;
             picture_ = toolkit_.picture(image_.picture());
             if (picture_) bitmap_ = picture_->composite(toColorRef(image_.color()));
-            if (!creating()) InvalidateRect(hwnd_, nullptr, TRUE);
+            invalidate();
         } else {
             WindowPeer::update(what);
         }
@@ -419,7 +419,7 @@ protected:
     WindowClass windowClass() const override { return {PanelClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT}; }
 
     void update(Change what) override {
-        if (what == Change::Caption) InvalidateRect(hwnd_, nullptr, TRUE);
+        if (what == Change::Caption) invalidate();
         else WindowPeer::update(what);
     }
 

@@ -108,7 +108,7 @@ void WindowPeer::update(Change what) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.font(control_.font(), dpi())), TRUE);
         break;
     case Change::Color:
-        if (!creating_) InvalidateRect(hwnd_, nullptr, TRUE);
+        invalidate();
         break;
     case Change::Hint:
         if (FormPeer* form = formPeer(); form && form != this)
@@ -134,6 +134,10 @@ void WindowPeer::place(int left, int top, int width, int height) {
     windowPlace_ = next;
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     if (form && !creating_) form->contentChanged();
+}
+
+void WindowPeer::invalidate() const {
+    if (!creating_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void WindowPeer::subclass() {

@@ -71,9 +71,11 @@ protected:
     // pushing into the window (the window reports those as if the user made them).
     void deliver(const std::function<void()>& event) const;
     bool pushing() const { return pushing_; }
-    // While the new window takes its whole state: a new window paints whole at its first paint,
-    // so nothing needs invalidating, and what it was made with needs no second push.
+    // While the new window takes its whole state: what it was made with needs no second push.
     bool creating() const { return creating_; }
+    // Asks for the whole window to be painted again; not while it is being made, as a new window
+    // paints whole at its first paint.
+    void invalidate() const;
     // Places the window in pixels of its parent's client area; a child of the form moves with
     // the form's scroll position.
     void place(int left, int top, int width, int height);
