@@ -10,6 +10,8 @@
 # growing. A function kept without its table fails the link: an exception through it would end
 # the program.
 set -euo pipefail
+# The lists are sorted and compared the same way whatever the builder's locale.
+export LC_ALL=C
 out=""
 previous=""
 for argument in "$@"; do
