@@ -37,13 +37,22 @@ function(zelvo_add_tool name)
     target_link_options(${name} PRIVATE -municode)
     target_link_libraries(${name} PRIVATE ${name}_form zelvo_ui_win32 zelvo_platform_win32)
     # The shipped program carries no debug sections (the static C++ runtime brings its own); its
-    # symbols stay beside it in <program>.debug, linked by name for a debugger.
+    # symbols stay beside it in <program>.debug, linked by name for a debugger. Rewriting a program
+    # stamps the time into its header unless SOURCE_DATE_EPOCH gives one: 0, as the link left it.
+    set(rewrite ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0)
     add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.debug
-      COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${name}>
-      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:${name}>.debug $<TARGET_FILE:${name}>
+      COMMAND ${rewrite} ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.debug
+      COMMAND ${rewrite} ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${name}>
+      COMMAND ${rewrite} ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:${name}>.debug $<TARGET_FILE:${name}>
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
       VERBATIM)
+    # Signed last, so that what is signed is the shipped file, and before anything takes its digest
+    # (the launcher's list of trusted tools is made from the files as they are now).
+    if(ZELVO_SIGN)
+      add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/sign.sh $<TARGET_FILE:${name}> "${ARG_DESCRIPTION}"
+        VERBATIM)
+    endif()
     set_property(GLOBAL APPEND PROPERTY ZELVO_TOOLS ${name})
   endif()
 endfunction()
