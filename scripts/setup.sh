@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, on a fresh Debian 12 machine, everything the build, the tests and the demo need, and
-# makes the 32-bit Wine root the tests run the 32-bit programs in (scripts/win32-root.sh).
+# Installs, on a fresh Debian 12 machine, everything the build, the tests, the demo and the release
+# (signing, zip) need, and makes the 32-bit Wine root the tests run the 32-bit programs in
+# (scripts/win32-root.sh).
 # Idempotent: returns at once when everything is there.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   cmake ninja-build ccache g++ googletest
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   debootstrap wine64 fonts-wine xvfb xauth x11-utils x11-apps imagemagick python3 python3-pil fonts-dejavu-core curl
+  osslsigncode openssl zip unzip
 )
 
 missing=()

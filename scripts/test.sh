@@ -50,6 +50,9 @@ echo "== win64 tests"
 ctest --preset win64 -j 1 || status=1
 echo "== win32 tests"
 ctest --preset win32 || status=1
+# The release: reproducible (built again in another folder without the cache), signed, packaged.
+echo "== release checks"
+bash scripts/check-release.sh build/win32 "$results/release.xml" || status=1
 echo "== win32-test tests (the 32-bit programs under Wine's 32-bit loader)"
 # One Wine session for all its programs, started now: it ends two minutes after its last one.
 bash scripts/win32-root.sh start "$ZELVO_WIN32_PREFIX"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# check-release.sh <win32 build> [<report.xml>]: the release checks of the test command.
+#  - the version project() states is the one the README gives;
+#  - reproducible: scripts/release.sh, run on a copy of the clone in another folder with no compiler
+#    cache, gives the very programs and debug files of the win32 build (made in this folder, with
+#    the cache), and a whole unsigned package;
+#  - bad signing inputs end the release command with a message and no package;
+#  - signed with a throwaway certificate, every program's signature verifies, the launcher trusts
+#    the signed tools, and the signed programs pass the import, manifest, version and size checks.
+# With a report file, also writes the count of checks there as count-results.sh reads it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+win32=$(cd "$1" && pwd)
+report=${2:-}
+version=$(cat "$win32/version.txt")
+programs=(credentials dnshelper installer launcher switcher tweaker)
+signing_variables=(ZELVO_SIGN_CERT ZELVO_SIGN_KEY ZELVO_SIGN_PASSWORD_FILE ZELVO_SIGN_TIMESTAMP)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+checks=0
+failures=0
+result() {
+  checks=$((checks + 1))
+  if [ "$1" -eq 0 ]; then
+    echo "ok   $2"
+  else
+    echo "FAIL $2"
+    failures=$((failures + 1))
+  fi
+}
+# release.sh with no signing variables but those given, from a tree that may hold work in progress.
+release() {
+  local unset=()
+  for variable in "${signing_variables[@]}"; do unset+=(-u "$variable"); done
+  env "${unset[@]}" ZELVO_RELEASE_ALLOW_CHANGES=1 SOURCE_DATE_EPOCH="$epoch" "$@"
+}
+epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+
+grep -qF "(now $version)" README.md
+result $? "README gives the version $version"
+
+# The copy: the clone's files (committed or not, less what git ignores) in a folder of another
+# name and depth.
+copy=$work/another/folder/zelvo
+mkdir -p "$copy"
+git ls-files -z --cached --others --exclude-standard |
+  tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null | tar -xf - -C "$copy"
+
+echo "-- the release again in $copy, without the compiler cache"
+set +e
+release env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER CCACHE_DISABLE=1 \
+  bash "$copy/scripts/release.sh" > "$work/unsigned.log" 2>&1
+made=$?
+set -e
+[ $made -eq 0 ] || tail -30 "$work/unsigned.log"
+result $made "release.sh makes the unsigned package"
+if [ $made -eq 0 ]; then
+  bash scripts/check-package.sh "$copy/dist" "$version" unsigned
+  result $? "the unsigned package is whole, its launcher trusts its tools, its programs pass the build checks"
+  same=0
+  for program in "${programs[@]}"; do
+    for file in "$program.exe" "$program.exe.debug"; do
+      if [ "$file" = "$program.exe" ]; then built=$copy/dist/$file; else built=$copy/build/release/$program/$file; fi
+      if ! cmp "$built" "$win32/$program/$file"; then
+        same=1
+        i686-w64-mingw32-objdump -x "$built" > "$work/a.txt" 2>&1 || true
+        i686-w64-mingw32-objdump -x "$win32/$program/$file" > "$work/b.txt" 2>&1 || true
+        diff "$work/a.txt" "$work/b.txt" | head -20 || true
+      fi
+    done
+  done
+  result $same "the programs and debug files of two folders, with and without the cache, are the same bytes"
+fi
+
+echo "-- bad signing inputs"
+# A throwaway certificate for code signing, its key under a password; and another key.
+printf 'throwaway-%s' "$RANDOM$RANDOM" > "$work/password"
+printf 'not the password' > "$work/wrong-password"
+openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -subj "/CN=ZELVO release check" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" \
+  -passout "file:$work/password" 2>/dev/null
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/other-key.pem" 2>/dev/null
+cert=$work/cert.pem key=$work/key.pem password=$work/password
+# Nothing listens on this port of the loopback address: a time stamp server that does not answer.
+silent=http://127.0.0.1:9/
+while IFS='|' read -r what variables; do
+  rm -rf "$work/bad"
+  mkdir -p "$work/bad/dist" && touch "$work/bad/dist/old.zip"
+  set +e
+  # shellcheck disable=SC2086
+  release $(eval echo "$variables") bash "$copy/scripts/release.sh" "$work/bad/dist" > "$work/bad.log" 2>&1
+  code=$?
+  set -e
+  grep -q '^release: ' "$work/bad.log" && message=$(grep '^release: ' "$work/bad.log" | tail -1) || message=""
+  if [ $code -ne 0 ] && [ -n "$message" ] && [ ! -e "$work/bad/dist" ] && [ -z "$(ls -A "$work/bad")" ]; then
+    result 0 "$what: $message"
+  else
+    cat "$work/bad.log"
+    result 1 "$what: exit $code, a package or a part of one left: $(ls -A "$work/bad")"
+  fi
+done <<'EOF'
+a missing key|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$work/absent.pem ZELVO_SIGN_PASSWORD_FILE=$password
+a key that is not the certificate's|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$work/other-key.pem
+a certificate that is not one|ZELVO_SIGN_CERT=$password ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$password
+a wrong password|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$work/wrong-password
+no password for a key that has one|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key
+a certificate without its key|ZELVO_SIGN_CERT=$cert
+a time stamp server that does not answer|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$password ZELVO_SIGN_TIMESTAMP=$silent
+EOF
+
+echo "-- the release signed with a throwaway certificate"
+set +e
+release ZELVO_SIGN_CERT="$cert" ZELVO_SIGN_KEY="$key" ZELVO_SIGN_PASSWORD_FILE="$password" \
+  bash scripts/release.sh "$work/signed" > "$work/signed.log" 2>&1
+made=$?
+set -e
+[ $made -eq 0 ] || tail -30 "$work/signed.log"
+result $made "release.sh makes the signed package"
+if [ $made -eq 0 ]; then
+  bash scripts/check-package.sh "$work/signed" "$version" "$cert"
+  result $? "every signature verifies, the launcher trusts the signed tools, the signed programs pass the build checks"
+fi
+
+echo "$((checks - failures)) of $checks release checks passed"
+if [ -n "$report" ]; then
+  echo "<testsuites tests=\"$checks\" failures=\"$failures\" disabled=\"0\" errors=\"0\" name=\"release\">" > "$report"
+fi
+[ $failures -eq 0 ]
