@@ -40,9 +40,11 @@ std::string LookupAddress(const std::vector<std::string>& ServerLines, const std
 
 namespace {
 
+// A line counts when it gives a server both a name to show and an address: a nameless one would
+// be a blank entry in the server box.
 bool NamesAServer(const std::string& line) {
     auto at = line.find("= ");
-    return at != std::string::npos && IsServerAddress(Trim(line.substr(at + 1)));
+    return at != std::string::npos && IsServerAddress(Trim(line.substr(at + 1))) && !Trim(DisplayEntry(line)).empty();
 }
 
 }  // namespace
@@ -50,14 +52,8 @@ bool NamesAServer(const std::string& line) {
 std::vector<std::string> LoadServerArray(platform::Services& s, const std::optional<std::string>& list) {
     std::vector<std::string> lines;
     if (!list) return lines;
-    const std::string text = s.system.fromAnsi(*list);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+    for (std::string& line : SplitLines(s.system.fromAnsi(*list))) {
         if (NamesAServer(line)) lines.push_back(std::move(line));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "launcher/form.h"
 
+#include <optional>
 #include <string_view>
 
 #include "common/authenticity.h"
@@ -9,6 +10,7 @@
 #include "common/text.h"
 #include "common/verified_fetch.h"
 #include "common/web.h"
+#include "platform/errors.h"
 
 namespace launcher {
 
@@ -20,6 +22,23 @@ constexpr int ButtonsInDesignedWindow = 5;
 
 // The manifest's local copy in the start folder.
 constexpr std::string_view ManifestCopy = "updater1.txt";
+
+// The manifest's lines, or nothing when it is no 8-bit text (UTF-16 with either mark, or any NUL
+// byte). It is ANSI text; a UTF-8 byte-order mark says the rest is UTF-8 and is no part of the title.
+std::optional<std::vector<std::string>> ManifestLines(platform::Services& s, const std::string& bytes) {
+    constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+    if (common::StartsWith(bytes, "\xFF\xFE") || common::StartsWith(bytes, "\xFE\xFF") ||
+        common::Contains(bytes, {"\0", 1}))
+        return std::nullopt;
+    if (common::StartsWith(bytes, Utf8Mark)) return common::SplitLines(std::string_view(bytes).substr(Utf8Mark.size()));
+    return common::SplitLines(s.system.fromAnsi(bytes));
+}
+
+std::string ToolFileProblem(const std::string& path, const std::string& reason) {
+    return "Vantigo could not update the tool file " + path + ": " + reason +
+           "\n\nClose any program that is using it, or move away a folder of that name, then start Vantigo again. "
+           "The other tools can be used meanwhile.";
+}
 
 }  // namespace
 
@@ -73,17 +92,24 @@ void TForm1::FormCreate() {
         ShowUpdateProblem();
     } else {
         services_.system.sleep(600);
-        readManifest(manifest);
-        updateTools();
-        DisplayButtons();
+        if (readManifest(manifest)) {
+            updateTools();
+            DisplayButtons();
+        } else {
+            UpdateStatus = UpdateOutcome::ManifestProblem;
+            ShowUpdateProblem();
+        }
     }
     if (UpdateStatus != UpdateOutcome::None) application().terminate();
 }
 
-// Line 1 is the title; then pairs of file name and button caption until the end of the file.
-void TForm1::readManifest(const std::string& path) {
-    const std::vector<std::string> lines = services_.files.readLines(path);
-    if (lines.empty()) return;
+// Line 1 is the title; then pairs of file name and button caption until the end of the file. A
+// line ends at CR LF, LF or a lone CR. False when the file is no text.
+bool TForm1::readManifest(const std::string& path) {
+    const std::optional<std::vector<std::string>> read = ManifestLines(services_, services_.files.readBytes(path));
+    if (!read) return false;
+    const std::vector<std::string>& lines = *read;
+    if (lines.empty()) return true;
     Label1.setCaption(lines[0]);
     setCaption(lines[0]);
     for (std::size_t next = 1; next < lines.size(); next += 2) {
@@ -96,10 +122,14 @@ void TForm1::readManifest(const std::string& path) {
         progUrls.push_back(plain ? common::MirrorUrl(common::ThirdMirrorIndex, common::ToolsFolder) + name : std::string());
         progCaptions.push_back(caption);
     }
+    blocked_.assign(progPaths.size(), false);
+    return true;
 }
 
 // A present tool that fails its check counts as missing: after a new release the old file would
-// otherwise be refused at its button forever.
+// otherwise be refused at its button forever. A tool file that cannot be written (a folder of its
+// name, a file another program holds or runs) is named and its button disabled; the others still
+// get theirs, and the window stays.
 void TForm1::updateTools() {
     bool allowed = false;
     for (std::size_t i = 0; i < progPaths.size(); ++i) {
@@ -113,7 +143,15 @@ void TForm1::updateTools() {
                 return;
             }
         }
-        if (!fetchTool(i)) {
+        bool fetched = false;
+        try {
+            fetched = fetchTool(i);
+        } catch (const platform::IoError& error) {
+            blocked_[i] = true;
+            services_.prompts.info(ToolFileProblem(progPaths[i], error.what()));
+            continue;
+        }
+        if (!fetched) {
             // Cancelling a download is refusing it.
             UpdateStatus = DownloadProgress.cancelled() ? UpdateOutcome::Refused : UpdateOutcome::DownloadProblem;
             ShowUpdateProblem();
@@ -162,6 +200,7 @@ void TForm1::DisplayButtons() {
         button->setBounds(35, FirstButtonTop + ButtonSpacing * static_cast<int>(i), 250, 25);
         button->setTag(static_cast<int>(i));
         button->setCaption(progCaptions[i]);
+        button->setEnabled(!blocked_[i]);
         ui::Button& self = *button;
         button->onClick = [this, &self] { AssignProg(self); };
         buttonsArray.push_back(std::move(button));

@@ -48,7 +48,7 @@ public:
     const std::vector<std::unique_ptr<ui::Button>>& buttons() const { return buttonsArray; }
 
 private:
-    void readManifest(const std::string& path);
+    bool readManifest(const std::string& path);
     void updateTools();
     bool fetchTool(std::size_t entry);
     bool isGenuineTool(std::size_t entry);
@@ -59,6 +59,8 @@ private:
     std::span<const settings::Digest> toolDigests_;
     // Per entry: the file name as the manifest gives it, trimmed.
     std::vector<std::string> progNames_;
+    // Per entry: its tool file could not be written, so its button is disabled.
+    std::vector<bool> blocked_;
     std::vector<std::unique_ptr<ui::Button>> buttonsArray;
 };
 

@@ -4,7 +4,6 @@
 
 #include "common/address.h"
 #include "common/config_files.h"
-#include "common/config_lines.h"
 #include "common/download.h"
 #include "common/mirror_paths.h"
 #include "common/openvpn.h"
@@ -183,8 +182,8 @@ bool TForm1::ShowServerList() {
     int pairs = 0;
     for (const auto& [i, lines] : chosen) {
         for (const std::string& line : lines) {
-            if (!common::IsRemoteLine(line)) continue;
-            const std::string server = ServerNameOf(ServerLines, common::RemoteAddress(line));
+            if (!ReadsAsRemoteLine(line)) continue;
+            const std::string server = ServerNameOf(ServerLines, RemoteAddressOf(line));
             addServerLabel(common::ConfigDisplayName(ConfigNames[i]), top);
             addServerLabel(server, top + 15);
             top += PairSpacing;
@@ -253,9 +252,18 @@ void TForm1::UpdateConfig() {
     }
     for (std::size_t i = 0; i < ConfigNames.size(); ++i) {
         if (ConfigChosen[i] != 1) continue;
-        const common::RewriteResult result = common::RewriteConfig(
-            services_.files, common::ConfigPath(ConfigDir, ConfigNames[i]), [&address](const std::string& line) {
-                return std::vector<std::string>{common::IsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
+        const std::string path = common::ConfigPath(ConfigDir, ConfigNames[i]);
+        // Gone since it was listed: it is named, and the others are still moved. One that is there
+        // but cannot be read or written stops the rewrite with the file error.
+        if (!services_.files.exists(path)) {
+            services_.prompts.info("The configuration " + path +
+                                   " is no longer there (another program may have moved or deleted it), so it was "
+                                   "skipped.");
+            continue;
+        }
+        const common::RewriteResult result =
+            common::RewriteConfig(services_.files, path, [&address](const std::string& line) {
+                return std::vector<std::string>{ReadsAsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
             });
         if (result == common::RewriteResult::NotText) services_.prompts.info(common::NotTextMessage(ConfigNames[i]));
     }

@@ -16,11 +16,42 @@ std::string ServerNameOf(const std::vector<std::string>& ServerLines, const std:
     return name;
 }
 
+namespace {
+
+constexpr const char* Blanks = " \t";
+
+// Where the keyword "remote" ends in a remote line.
+std::size_t KeywordEnd(const std::string& remoteLine) {
+    return remoteLine.find_first_not_of(Blanks) + common::RemoteKind.size();
+}
+
+}  // namespace
+
+bool ReadsAsRemoteLine(const std::string& line) {
+    const auto start = line.find_first_not_of(Blanks);
+    if (start == std::string::npos || line.compare(start, common::RemoteKind.size(), common::RemoteKind) != 0) return false;
+    const auto end = start + common::RemoteKind.size();
+    return end == line.size() || line[end] == ' ' || line[end] == '\t';
+}
+
+std::string RemoteAddressOf(const std::string& remoteLine) {
+    const auto start = remoteLine.find_first_not_of(Blanks, KeywordEnd(remoteLine));
+    if (start == std::string::npos) return {};
+    return remoteLine.substr(start, remoteLine.find_first_of(Blanks, start) - start);
+}
+
 std::string MovedRemoteLine(const std::string& remoteLine, const std::string& address) {
-    const std::string remainder = common::RemoteRemainder(remoteLine);
-    std::string moved = "remote " + address;
-    if (!remainder.empty()) moved += " " + remainder;
-    return moved;
+    if (common::IsRemoteLine(remoteLine) && remoteLine.find('\t') == std::string::npos) {
+        const std::string remainder = common::RemoteRemainder(remoteLine);
+        std::string moved = "remote " + address;
+        if (!remainder.empty()) moved += " " + remainder;
+        return moved;
+    }
+    const std::size_t keywordEnd = KeywordEnd(remoteLine);
+    const auto start = remoteLine.find_first_not_of(Blanks, keywordEnd);
+    if (start == std::string::npos) return remoteLine.substr(0, keywordEnd) + " " + address;
+    const auto end = remoteLine.find_first_of(Blanks, start);
+    return remoteLine.substr(0, start) + address + (end == std::string::npos ? std::string() : remoteLine.substr(end));
 }
 
 }  // namespace switcher

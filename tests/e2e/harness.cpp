@@ -226,6 +226,21 @@ std::string className(HWND window) {
     return narrow(name);
 }
 
+std::string shownText(HWND control) {
+    const std::string text = windowText(control);
+    const std::string kind = className(control);
+    const bool prefixes = _stricmp(kind.c_str(), "Button") == 0 ||
+                          (_stricmp(kind.c_str(), "Static") == 0 && (GetWindowLongW(control, GWL_STYLE) & SS_NOPREFIX) == 0);
+    if (!prefixes) return text;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // The mark itself is not drawn; the character after it is, "&" included.
+        if (text[i] == '&' && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
 void setText(HWND edit, const std::string& text) {
     const std::wstring wide = widen(text);
     DWORD_PTR ignored = 0;

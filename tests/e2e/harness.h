@@ -76,6 +76,9 @@ HWND findMessageBox(const std::string& text);
 HWND findControl(HWND top, const std::string& name);
 std::string windowText(HWND window);
 std::string className(HWND window);
+// The text as the control draws it: a BUTTON-class window, or a STATIC without SS_NOPREFIX, takes
+// "&" as the mark of an access key (drawn as an underline under the next letter) and "&&" as one "&".
+std::string shownText(HWND control);
 void setText(HWND edit, const std::string& text);
 // Clicks as the user would, without waiting for what the click starts (a message box may follow).
 void click(HWND control);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "harness.h"
 #include "tests/support/http_server.h"
@@ -320,6 +321,119 @@ TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {
     ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s))
         << "the fetched tool was not started";
     answer(box, IDOK, CredentialsTitle);
+}
+
+// A tool file that cannot be written (a folder of its name, a file another program holds, an
+// older copy still running) is named; the window stays, with a working button for every other tool,
+// and a tool that runs from the folder is still there.
+TEST_F(Launcher, AToolFileThatCannotBeWrittenIsNamedAndTheOtherToolsKeepTheirButtons) {
+    deleteRegistryTree(true, "SOFTWARE\\OpenVPN");
+    deleteRegistryTree(false, "SOFTWARE\\OpenVPN");
+    const std::string olderRelease = readBytes(programPath("tweaker.exe"));
+    struct Case {
+        const char* title;
+        std::function<std::function<void()>()> block;  // gives what ends the block
+        bool disabled;  // credentials.exe's button
+    };
+    const auto runningCopy = [this]() -> std::function<void()> {
+        auto running = std::make_shared<Program>(local("credentials.exe"), folder.path(), CredentialsTitle);
+        // Without OpenVPN its first act is its box: it is running by then.
+        EXPECT_NE(running->waitForMessageBox(), nullptr);
+        return [running] {};
+    };
+    const Case cases[] = {
+        {"a folder of its name",
+         [this]() -> std::function<void()> {
+             std::filesystem::create_directory(local("credentials.exe"));
+             return [] {};
+         },
+         true},
+        {"held by another program",
+         [this]() -> std::function<void()> {
+             writeBytes(local("credentials.exe"), credentialsExe);
+             HANDLE held = CreateFileW(local("credentials.exe").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+             EXPECT_NE(held, INVALID_HANDLE_VALUE);
+             return [held] { CloseHandle(held); };
+         },
+         true},
+        {"an older copy still running",
+         [&] {
+             writeBytes(local("credentials.exe"), olderRelease);
+             return runningCopy();
+         },
+         true},
+        {"the genuine tool running",
+         [&] {
+             writeBytes(local("credentials.exe"), credentialsExe);
+             return runningCopy();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(local("credentials.exe"));
+        std::filesystem::remove(local("notes.txt"));
+        serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password", "notes.txt", "Notes"});
+        const std::function<void()> unblock = c.block();
+        start();
+        EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+        if (c.disabled) {
+            const std::string problem = answerNextBox(*program, IDOK);
+            EXPECT_EQ(problem.rfind("Vantigo could not update the tool file " + local("credentials.exe").string() + ": ", 0), 0u)
+                << problem;
+        }
+        HWND window = mainWindow("ZELVO Tools");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(program->noMessageBoxFor(500ms));
+        EXPECT_EQ(isEnabled(findControl(window, "ToolButton0")), !c.disabled);
+        HWND notesButton = findControl(window, "ToolButton1");
+        ASSERT_NE(notesButton, nullptr);
+        EXPECT_TRUE(isEnabled(notesButton));
+        EXPECT_EQ(readBytes(local("notes.txt")), notes) << "the next tool is still fetched";
+        click(findControl(window, "ExitBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        unblock();
+        program.reset();
+    }
+}
+
+// Manifests as editors save them: a UTF-8 byte-order mark and lone CR line ends are read as text;
+// UTF-16 is a manifest problem.
+TEST_F(Launcher, ManifestsWithAByteOrderMarkOrLoneCrsAreReadAndUtf16IsAManifestProblem) {
+    writeBytes(local("credentials.exe"), credentialsExe);
+    writeBytes(local("notes.txt"), notes);
+    mirror->serve("/serverlist/updater.txt", "\xEF\xBB\xBFZELVO Tools\rcredentials.exe\rChange username/password\rnotes.txt\rNotes\r");
+    start();
+    HWND window = mainWindow("ZELVO Tools");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program->noMessageBoxFor(500ms));
+    EXPECT_EQ(windowText(findControl(window, "Label1")), "ZELVO Tools");
+    EXPECT_EQ(windowText(findControl(window, "ToolButton0")), "Change username/password");
+    EXPECT_EQ(windowText(findControl(window, "ToolButton1")), "Notes");
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : manifest({"ZELVO Tools", "credentials.exe", "Change username/password"})) utf16 += std::string{c, '\0'};
+    mirror->serve("/serverlist/updater.txt", utf16);
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDOK), ManifestProblem);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Launcher, TitleAndCaptionsWithAnAmpersandShowAsWritten) {
+    writeBytes(local("credentials.exe"), credentialsExe);
+    writeBytes(local("notes.txt"), notes);
+    serveManifest({"R&D Tools", "credentials.exe", "R&D", "notes.txt", "Tom & Jerry"});
+    start();
+    HWND window = mainWindow("R&D Tools");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownText(findControl(window, "Label1")), "R&D Tools");
+    EXPECT_EQ(shownText(findControl(window, "ToolButton0")), "R&D");
+    EXPECT_EQ(shownText(findControl(window, "ToolButton1")), "Tom & Jerry");
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(Launcher, AMirrorThatAcceptsAndStaysSilentIsAManifestProblemAfterTheTimeOut) {

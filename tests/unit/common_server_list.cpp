@@ -107,6 +107,15 @@ TEST_F(LoadServerArrayTest, ALineWhoseAddressIsNoAddressIsNoServer) {
               (std::vector<std::string>{"London 1 = 192.0.2.10", "UK Dedicated 7 = uk7.example.net"}));
 }
 
+TEST_F(LoadServerArrayTest, ALineWithoutANameIsNoServer) {
+    const std::string list =
+        "Rome= 192.0.2.6\r\n"
+        " = 192.0.2.1\r\n"
+        "\t = 192.0.2.2\r\n"
+        "Milan = 192.0.2.7\r\n";
+    EXPECT_EQ(common::LoadServerArray(s, list), std::vector<std::string>{"Milan = 192.0.2.7"});
+}
+
 TEST_F(LoadServerArrayTest, NoListGivesNoLinesAndTouchesNoFile) {
     EXPECT_TRUE(common::LoadServerArray(s, std::nullopt).empty());
     EXPECT_TRUE(fake.files.log.empty());

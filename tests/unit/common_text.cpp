@@ -33,4 +33,26 @@ TEST(EqualsIgnoringAsciiCase, FoldsOnlyAsciiLetters) {
     EXPECT_FALSE(common::EqualsIgnoringAsciiCase("\xC3\xA9", "\xC3\x89"));
 }
 
+TEST(SplitLines, EndsALineAtCrLfLfOrALoneCr) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"mixed, blank lines kept", "a\r\r\nb\n\nc", {"a", "", "b", "", "c"}},
+        {"a line end at the end starts no line", "a\r\n\r\n", {"a", ""}},
+        {"empty", "", {}},
+        {"blanks kept", " a \t\r b ", {" a \t", " b "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::SplitLines(c.text), c.lines);
+    }
+}
+
 }  // namespace

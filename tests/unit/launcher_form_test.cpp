@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "launcher/form.h"
@@ -281,6 +282,91 @@ TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
     ASSERT_EQ(fake.shell.opens.size(), 2u);
     EXPECT_EQ(fake.shell.opens[1].target, local("a.exe"));
     EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
+}
+
+// Manifests as editors save them: the mark and the line ends are no part of any line; what is no
+// 8-bit text is a manifest problem, with no question and no fetch.
+TEST_F(LauncherForm, ManifestTextAsEditorsSaveIt) {
+    struct Case {
+        const char* title;
+        std::string manifest;
+        std::string caption;  // of the window; "Vantigo" when no title was read
+        std::vector<std::string> captions;
+        std::vector<std::string> boxes;
+    };
+    const std::string ManifestProblem = "Problem with updater.txt. Please contact ZELVO";
+    const Case cases[] = {
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFT\r\na.exe\r\nA\r\n", "T", {"A"}, {}},
+        {"lone CR line ends", "T\ra.exe\rA\rb.exe\rB\r", "T", {"A", "B"}, {}},
+        {"mark and lone CRs", "\xEF\xBB\xBFT\ra.exe\rA", "T", {"A"}, {}},
+        {"UTF-16", std::string("\xFF\xFET\0\r\0\n\0a\0.\0e\0x\0e\0\r\0\n\0", 20), "Vantigo", {}, {ManifestProblem}},
+        {"UTF-16 without its mark", std::string("T\0\r\0\n\0a\0", 8), "Vantigo", {}, {ManifestProblem}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        fake.files.put(local("a.exe"), ToolA);
+        fake.files.put(local("b.exe"), ToolB);
+        serveManifest(c.manifest);
+        start();
+        EXPECT_EQ(form->caption(), c.caption);
+        EXPECT_EQ(form->progCaptions, c.captions);
+        EXPECT_EQ(form->buttons().size(), c.captions.size());
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(application->terminated(), !c.boxes.empty());
+        EXPECT_EQ(fake.internet.openedUrls, std::vector<std::string>{Manifest});
+    }
+}
+
+// A tool file that cannot be written is named; the window stays with every other tool's button.
+TEST_F(LauncherForm, AToolFileThatCannotBeWrittenIsNamedAndTheOthersKeepTheirButtons) {
+    struct Case {
+        const char* title;
+        std::function<void(fakes::FakeFiles&)> block;
+        std::optional<std::string> aLeft;
+    };
+    const Case cases[] = {
+        {"a folder of its name", [](auto& files) { files.addFolder(local("a.exe")); }, std::nullopt},
+        {"an older copy still running",
+         [](auto& files) {
+             files.put(local("a.exe"), "MZ older release");
+             files.refuseDelete(local("a.exe"));
+         },
+         "MZ older release"},
+        {"held by another program",
+         [](auto& files) {
+             files.put(local("a.exe"), ToolA);
+             files.refuseRead(local("a.exe"));
+             files.refuseWrite(local("a.exe"));
+         },
+         ToolA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        fake.internet.serve(url("a.exe"), ToolA);
+        fake.internet.serve(url("b.exe"), ToolB);
+        c.block(fake.files);
+        serveManifest("T\r\na.exe\r\nA\r\nb.exe\r\nB\r\n");
+        fake.prompts.answers = {true};
+        start();
+        const std::vector<std::string> texts = boxes();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], Question);
+        EXPECT_TRUE(texts[1].starts_with("Vantigo could not update the tool file " + local("a.exe") + ": ")) << texts[1];
+        EXPECT_EQ(fake.files.bytes(local("a.exe")), c.aLeft);
+        EXPECT_EQ(fake.files.bytes(local("b.exe")), ToolB) << "the next entry is still fetched";
+        EXPECT_FALSE(application->terminated());
+        EXPECT_EQ(form->UpdateStatus, launcher::UpdateOutcome::None);
+        ASSERT_EQ(form->buttons().size(), 2u);
+        EXPECT_FALSE(form->buttons()[0]->enabled());
+        EXPECT_TRUE(form->buttons()[1]->enabled());
+        form->buttons()[1]->click();
+        ASSERT_EQ(fake.shell.opens.size(), 1u);
+        EXPECT_EQ(fake.shell.opens[0].target, local("b.exe"));
+    }
 }
 
 TEST_F(LauncherForm, FurnitureAndExit) {

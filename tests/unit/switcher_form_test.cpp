@@ -235,34 +235,51 @@ TEST_F(SwitcherForm, TheAccountTypeRefillsTheBoxAndClearsTheChoice) {
 }
 
 TEST_F(SwitcherForm, ApplyRewritesEveryRemoteLineAndNothingElse) {
-    const std::vector<std::string> before = {
-        "client",
-        "remote 192.0.2.7 1194",
-        "remote 192.0.2.7 443 tcp",
-        "remote 192.0.2.7     8008",
-        "remote 192.0.2.7",
-        "remote-cert-tls server",
-        "REMOTE 192.0.2.7 1194",
-        " remote 192.0.2.7 1194",
-        "# remote 192.0.2.7 1194",
-        "",
-        "verb 3",
-    };
     fake.files.put(config("moved.ovpn"), "client\r\nremote 192.0.2.7 1194\r\nremote 192.0.2.7 443 tcp\r\n"
                                          "remote 192.0.2.7     8008\r\nremote 192.0.2.7\r\nremote-cert-tls server\r\n"
                                          "REMOTE 192.0.2.7 1194\r\n remote 192.0.2.7 1194\r\n"
+                                         "remote\t192.0.2.7 1194\r\n"
                                          "# remote 192.0.2.7 1194\n\r\nverb 3");
     start();
     choose("Paris ");
     form.ApplyBtn.click();
     EXPECT_EQ(fake.files.bytes(config("moved.ovpn")),
               "client\r\nremote 192.0.2.5 1194\r\nremote 192.0.2.5 443 tcp\r\nremote 192.0.2.5 8008\r\n"
-              "remote 192.0.2.5\r\nremote-cert-tls server\r\nREMOTE 192.0.2.7 1194\r\n remote 192.0.2.7 1194\r\n"
+              "remote 192.0.2.5\r\nremote-cert-tls server\r\nREMOTE 192.0.2.7 1194\r\n remote 192.0.2.5 1194\r\n"
+              "remote\t192.0.2.5 1194\r\n"
               "# remote 192.0.2.7 1194\r\n\r\nverb 3\r\n");
     EXPECT_TRUE(form.closed());
     EXPECT_TRUE(application.terminated());
     EXPECT_TRUE(form.CheckBoxArray.empty());
     EXPECT_TRUE(fake.prompts.prompts.empty());
+}
+
+// Remote lines written with a tab or indented are OpenVPN's remote lines too: each gets its pair.
+TEST_F(SwitcherForm, TheServerPageShowsRemoteLinesWrittenWithTabsOrIndented) {
+    fake.files.putLines(config("a.ovpn"), {"client", "remote\t192.0.2.5 1194", "  remote 1.2.3.4 443", "REMOTE 192.0.2.10"});
+    start();
+    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"a", "Paris ", "a", "Short "}));
+}
+
+// A ticked configuration deleted before Apply is named and skipped; the others are still moved,
+// and the tool closes.
+TEST_F(SwitcherForm, ATickedConfigurationGoneBeforeApplyIsNamedAndSkipped) {
+    fake.files.putLines(config("a.ovpn"), {"remote 192.0.2.7 1194"});
+    fake.files.putLines(config("b.ovpn"), {"remote 192.0.2.8 1194"});
+    start();
+    form.CheckBoxArray[1]->click();
+    form.NextBtn.click();
+    choose("Paris ");
+    ASSERT_TRUE(fake.files.remove(config("a.ovpn")));
+    form.ApplyBtn.click();
+    EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Error).empty());
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
+              std::vector<std::string>{"The configuration " + config("a.ovpn") +
+                                       " is no longer there (another program may have moved or deleted it), so it "
+                                       "was skipped."});
+    EXPECT_FALSE(fake.files.has(config("a.ovpn"))) << "never made again";
+    EXPECT_EQ(fake.files.bytes(config("b.ovpn")), "remote 192.0.2.5 1194\r\n");
+    EXPECT_TRUE(form.closed());
 }
 
 TEST_F(SwitcherForm, ApplyMovesOnlyTheTickedConfigurationsToTheLastMatchingLine) {

@@ -45,10 +45,48 @@ TEST(MovedRemoteLine, KeepsWhatFollowedTheOldAddress) {
         {"remote 192.0.2.7", "remote 10.1.1.1"},
         {"remote 192.0.2.7   ", "remote 10.1.1.1"},
         {"remote", "remote 10.1.1.1"},
+        // Other forms OpenVPN reads keep every byte but the address.
+        {"remote\t192.0.2.7 1194", "remote\t10.1.1.1 1194"},
+        {"  remote 192.0.2.7   1194  # home", "  remote 10.1.1.1   1194  # home"},
+        {"\tremote\t192.0.2.7\t443\ttcp", "\tremote\t10.1.1.1\t443\ttcp"},
+        {"remote 192.0.2.7\t1194", "remote 10.1.1.1\t1194"},
+        {"  remote", "  remote 10.1.1.1"},
+        {"remote\t", "remote 10.1.1.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(switcher::MovedRemoteLine(c.line, "10.1.1.1"), c.moved);
+    }
+}
+
+TEST(ReadsAsRemoteLine, TakesTheLinesOpenVpnTakesAsRemoteLines) {
+    struct Case {
+        std::string line;
+        bool remote;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"remote 192.0.2.7 1194", true, "192.0.2.7"},
+        {"remote\t192.0.2.7 1194", true, "192.0.2.7"},
+        {"  remote 192.0.2.7 1194", true, "192.0.2.7"},
+        {"\t remote \t192.0.2.7\t1194", true, "192.0.2.7"},
+        {"remote 192.0.2.7\t1194", true, "192.0.2.7"},
+        {"remote", true, ""},
+        {"  remote  ", true, ""},
+        {"remote-cert-tls server", false, ""},
+        {"  remote-random", false, ""},
+        {"REMOTE 192.0.2.7", false, ""},
+        {"# remote 192.0.2.7", false, ""},
+        {"remotely 192.0.2.7", false, ""},
+        {"", false, ""},
+        {"   ", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(switcher::ReadsAsRemoteLine(c.line), c.remote);
+        if (c.remote) {
+            EXPECT_EQ(switcher::RemoteAddressOf(c.line), c.address);
+        }
     }
 }
 

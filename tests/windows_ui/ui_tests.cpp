@@ -431,6 +431,29 @@ TEST_F(WindowLayerTest, RadioGroupItemsAreRadioButtonsInColumns) {
     EXPECT_EQ(clicks, 2);
 }
 
+// Names from files, adapters or the manifest hold "&", which a BUTTON-class window would take as
+// the mark of an access key ("R&D" drawn as "RD" with the D underlined): every control shows its
+// text as written, whatever its kind.
+TEST_F(WindowLayerTest, TextsWithAnAmpersandShowAsWritten) {
+    form->OkBtn.setCaption("R&D");
+    form->RememberBox.setCaption("Tom & Jerry");
+    form->AccountRadio.setCaption("A&B");
+    form->AccountRadio.setItems({"R&D", "&&"});
+    form->Title.setCaption("R&D");
+    pump();
+    EXPECT_EQ(textOf(windowOf(form->OkBtn)), L"R&&D");
+    EXPECT_EQ(textOf(windowOf(form->RememberBox)), L"Tom && Jerry");
+    EXPECT_EQ(textOf(windowOf(form->AccountRadio)), L"A&&B");
+    const std::vector<HWND> items = childrenOf(windowOf(form->AccountRadio));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(textOf(items[0]), L"R&&D");
+    EXPECT_EQ(textOf(items[1]), L"&&&&");
+    // A STATIC draws "&" as written under SS_NOPREFIX.
+    EXPECT_EQ(textOf(windowOf(form->Title)), L"R&D");
+    EXPECT_TRUE(GetWindowLongW(windowOf(form->Title), GWL_STYLE) & SS_NOPREFIX);
+    EXPECT_EQ(form->OkBtn.caption(), "R&D") << "the control keeps the text as given";
+}
+
 TEST_F(WindowLayerTest, RadioGroupItemsFillEachColumnTopToBottomBeforeTheNext) {
     form->AccountRadio.setBounds(100, 150, 200, 90);
     form->AccountRadio.setItems({"0", "1", "2", "3", "4", "5"});

@@ -158,10 +158,10 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", BS_PUSHBUTTON, 0}; }
-    std::string windowText() const override { return button_.caption(); }
+    std::string windowText() const override { return asWritten(button_.caption()); }
 
     void update(Change what) override {
-        if (what == Change::Caption) setText(button_.caption());
+        if (what == Change::Caption) setText(asWritten(button_.caption()));
         else WindowPeer::update(what);
     }
 
@@ -315,10 +315,10 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", style_, 0}; }
-    std::string windowText() const override { return box_.caption(); }
+    std::string windowText() const override { return asWritten(box_.caption()); }
 
     void update(Change what) override {
-        if (what == Change::Caption) setText(box_.caption());
+        if (what == Change::Caption) setText(asWritten(box_.caption()));
         else if (what == Change::Checked) SendMessageW(hwnd_, BM_SETCHECK, box_.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
         else WindowPeer::update(what);
     }

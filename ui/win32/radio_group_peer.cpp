@@ -40,7 +40,7 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT}; }
-    std::string windowText() const override { return group_.caption(); }
+    std::string windowText() const override { return asWritten(group_.caption()); }
 
     // The group box itself receives its buttons' notifications and colour requests.
     void windowCreated() override { subclass(); }
@@ -48,7 +48,7 @@ protected:
     void update(Change what) override {
         switch (what) {
         case Change::Caption:
-            setText(group_.caption());
+            setText(asWritten(group_.caption()));
             break;
         case Change::Items:
             makeButtons();
@@ -136,7 +136,7 @@ private:
             const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (group_.wordWrap() ? BS_MULTILINE : 0) |
                                 (i == 0 ? WS_GROUP | WS_TABSTOP : 0) | (group_.enabled() ? 0 : WS_DISABLED);
             const RECT& place = places[i];
-            HWND button = CreateWindowExW(0, L"BUTTON", toWide(group_.items()[i]).c_str(), style, place.left, place.top,
+            HWND button = CreateWindowExW(0, L"BUTTON", toWide(asWritten(group_.items()[i])).c_str(), style, place.left, place.top,
                                           place.right, place.bottom, hwnd_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(toolkit_.nextControlId())),
                                           toolkit_.instance(), nullptr);

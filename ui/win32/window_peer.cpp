@@ -230,6 +230,15 @@ void WindowPeer::setText(const std::string& text) {
     SetWindowTextW(hwnd_, toWide(text).c_str());
 }
 
+std::string WindowPeer::asWritten(const std::string& text) {
+    std::string doubled;
+    for (const char c : text) {
+        doubled += c;
+        if (c == '&') doubled += c;
+    }
+    return doubled;
+}
+
 std::string WindowPeer::text() const {
     std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
     const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));

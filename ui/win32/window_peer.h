@@ -89,6 +89,10 @@ protected:
     LRESULT eraseBackground(HDC dc, Color color) const;
     void setText(const std::string& text);
     std::string text() const;
+    // The text for a window of the BUTTON class (push, check and radio buttons, group boxes), which
+    // takes "&" as the mark of an access key: doubled, each shows as written. The suite's texts
+    // mark no access keys, and a name from a file, an adapter or the manifest must show whole.
+    static std::string asWritten(const std::string& text);
     void setStyleBits(DWORD mask, DWORD bits);
     // Answers WM_CTLCOLORSTATIC / WM_CTLCOLORBTN with these colours.
     LRESULT paintColors(HDC dc, Color background, Color text) const;
