@@ -234,7 +234,9 @@ TEST_F(Credentials, AFolderOrAMissingFolderIsNamedAtStartAndApply) {
         EXPECT_EQ(std::filesystem::is_directory(credentialsFile()), c.folderAsFile);
         EXPECT_EQ(std::filesystem::exists(configDir()), c.folderAsFile);
         if (c.folderAsFile) {
-            EXPECT_TRUE(std::filesystem::is_empty(configDir())) << "no temporary file left";
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), std::filesystem::directory_iterator()),
+                      1)
+                << "no temporary file left beside the folder";
         }
         click(findControl(window, "CancelBtn"));
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
