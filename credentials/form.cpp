@@ -21,6 +21,12 @@ void designLabel(ui::Label& label, const std::string& caption, int left, int top
 
 }  // namespace
 
+std::string NotTextMessage(const std::string& path) {
+    return "The credentials file " + path +
+           " is not a plain text file (it may have been saved as Unicode), so it was neither shown nor changed. "
+           "Please save it as ANSI text, or delete it so that Apply writes it anew, then try again.";
+}
+
 TForm1::TForm1(ui::Application& application, platform::Services& services)
     : ui::Form(application), services_(services) {
     setCaption("ZELVO OpenVPN username/password");
@@ -74,6 +80,7 @@ void TForm1::FormCreate() {
         return;
     }
     // A missing or unreadable file raises here: the error box shows, and the window opens empty.
+    if (!credentialsAreText()) return;
     const std::vector<std::string> lines = services_.files.readLines(common::CredentialsPath(ConfigDir));
     UsernameText.setText(lines.size() > 0 ? lines[0] : std::string());
     PasswordText.setText(lines.size() > 1 ? lines[1] : std::string());
@@ -112,8 +119,19 @@ void TForm1::ApplyBtnClick() {
     UsernameText.setText(common::NormaliseUserNameCase(services_.system, UsernameText.text()));
     if (!fitsAnsiFile(UsernameText, "ZELVO username") || !fitsAnsiFile(PasswordText, "ZELVO password")) return;
 
+    // Only a file that is not there yet, or that reads as text, is written over: the fields show
+    // nothing of one that does not, and the user would lose what it holds unseen. One that cannot be
+    // read raises here, and nothing is written.
+    if (services_.files.exists(common::CredentialsPath(ConfigDir)) && !credentialsAreText()) return;
     common::WriteCredentialsFile(services_.files, ConfigDir, UsernameText.text(), PasswordText.text());
     close();
+}
+
+bool TForm1::credentialsAreText() {
+    const std::string path = common::CredentialsPath(ConfigDir);
+    if (common::ReadConfig(services_.files, path)) return true;
+    services_.prompts.info(NotTextMessage(path));
+    return false;
 }
 
 // A character the file's code page cannot hold would be saved as another one, and the login would

@@ -9,6 +9,9 @@
 
 namespace credentials {
 
+// The box for a credentials file that is not text in the file's code page (saved as Unicode).
+std::string NotTextMessage(const std::string& path);
+
 // The window that shows and rewrites the user name and password OpenVPN logs in with. Every
 // handler is in form.cpp.
 class TForm1 : public ui::Form {
@@ -38,6 +41,9 @@ public:
     std::string ConfigDir;
 
 private:
+    // True when the credentials file reads as text; otherwise NotTextMessage shows. Throws
+    // platform::IoError when it cannot be read.
+    bool credentialsAreText();
     bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
     platform::Services& services_;
 };

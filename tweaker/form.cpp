@@ -30,6 +30,19 @@ std::string UnreadableMessage(const std::string& fileName) {
            " could not be read. Another program may be using it: please close that program and try again.";
 }
 
+// A carriage return alone ends no line for OpenVPN or this tool, so the lines it would end run
+// together and their settings cannot be found or changed.
+std::string LineEndsMessage(const std::string& fileName) {
+    return "The configuration " + fileName +
+           " has line ends this tool cannot read (a line ends with a carriage return alone), so it was left as it "
+           "was. Please save it with Windows line ends (for example with Notepad), then try again.";
+}
+
+bool HasLoneCarriageReturn(const common::ConfigText& text) {
+    return std::any_of(text.lines.begin(), text.lines.end(),
+                       [](const std::string& line) { return line.find('\r') != std::string::npos; });
+}
+
 constexpr std::string_view NoConfigMessage =
     "No OpenVPN configuration was found on your PC. Please set one up with the ZELVO OpenVPN Installer first.";
 
@@ -310,10 +323,10 @@ bool TForm1::ShowProtoRadios() {
 
 std::optional<common::ConfigText> TForm1::readConfig(const std::string& fileName) {
     try {
-        if (std::optional<common::ConfigText> text =
-                common::ReadConfig(services_.files, common::ConfigPath(ConfigDir, fileName)))
-            return text;
-        services_.prompts.info(common::NotTextMessage(fileName));
+        const std::optional<common::ConfigText> text =
+            common::ReadConfig(services_.files, common::ConfigPath(ConfigDir, fileName));
+        if (text && !HasLoneCarriageReturn(*text)) return text;
+        services_.prompts.info(text ? LineEndsMessage(fileName) : common::NotTextMessage(fileName));
     } catch (const platform::IoError&) {
         services_.prompts.info(UnreadableMessage(fileName));
     }

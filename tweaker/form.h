@@ -75,8 +75,8 @@ private:
     std::string shadowConfigPath() const;
     // Why the ShadowConfig has no place of its own, as a box; empty when it has one.
     std::string shadowConflict() const;
-    // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read
-    // or is not text.
+    // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read,
+    // is not text, or has line ends of a carriage return alone.
     std::optional<common::ConfigText> readConfig(const std::string& fileName);
     bool nocturoReady();
     bool readBinDir(std::string& BinDir);

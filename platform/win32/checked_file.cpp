@@ -17,7 +17,7 @@ public:
 
     const std::string& path() const override { return path_; }
 
-    std::string sha256() override { return handleSha256(file_.get()); }
+    std::string sha256() override { return handleSha256(file_.get(), toWide(path_)); }
 
     // By path, which while the file is held names these very bytes: nobody can write, move or
     // delete it meanwhile. CopyFile leaves no partial target.
@@ -33,9 +33,10 @@ private:
 }  // namespace
 
 std::unique_ptr<CheckedFile> holdFile(const std::string& path) {
-    UniqueHandle file(validOrNull(CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
-    if (!file) throw lastIoError();
+    const std::wstring wide = toWide(path);
+    UniqueHandle file(validOrNull(
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
+    if (!file) throw lastFileError(FileAction::Read, wide);
     return std::make_unique<Win32CheckedFile>(path, std::move(file));
 }
 

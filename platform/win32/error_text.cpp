@@ -22,6 +22,28 @@ std::string systemMessage(DWORD code) {
     return toUtf8(message);
 }
 
+bool isFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileFinding findingFor(const std::wstring& path, DWORD code) {
+    const auto slash = path.find_last_of(L'\\');
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    const std::size_t nameLength = path.size() - (slash == std::wstring::npos ? 0 : slash + 1);
+    // Windows gives no one number for a name too long: "not found" and "invalid name" are usual.
+    const bool tooLong = path.size() >= MAX_PATH || nameLength > 255;
+    if (code == ERROR_FILENAME_EXCED_RANGE ||
+        (tooLong && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME)))
+        return FileFinding::NameTooLong;
+    if (isFolder(GetFileAttributesW(path.c_str()))) return FileFinding::IsFolder;
+    if (code == ERROR_PATH_NOT_FOUND && !folder.empty()) {
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return FileFinding::FolderMissing;
+        if (!isFolder(attributes)) return FileFinding::FolderIsFile;
+    }
+    return FileFinding::None;
+}
+
 }  // namespace
 
 std::string errorText(const char* kind, DWORD code) {
@@ -33,16 +55,17 @@ std::string errorText(const char* kind, DWORD code) {
     return text;
 }
 
-IoError ioError(DWORD code) {
-    return IoError(errorText("I/O", code), code);
-}
-
 RegistryError registryError(DWORD code) {
     return RegistryError(errorText("Registry", code), code);
 }
 
-IoError lastIoError() {
-    return ioError(GetLastError());
+IoError fileError(FileAction action, const std::wstring& path, DWORD code) {
+    return IoError(action, toUtf8(path), code, systemMessage(code), findingFor(path, code));
+}
+
+IoError lastFileError(FileAction action, const std::wstring& path) {
+    const DWORD code = GetLastError();
+    return fileError(action, path, code);
 }
 
 }  // namespace platform::win32

@@ -16,12 +16,12 @@ namespace platform::win32 {
 
 namespace {
 
-void writeAll(HANDLE file, const char* data, std::size_t size) {
+void writeAll(HANDLE file, const std::wstring& path, const char* data, std::size_t size) {
     while (size > 0) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file, data, chunk, &written, nullptr)) {
-            throw lastIoError();
+            throw lastFileError(FileAction::Write, path);
         }
         data += written;
         size -= written;
@@ -32,14 +32,14 @@ std::string readAll(const std::wstring& path) {
     UniqueHandle file(validOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
     if (!file) {
-        throw lastIoError();
+        throw lastFileError(FileAction::Read, path);
     }
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
         DWORD count = 0;
         if (!ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
-            throw lastIoError();
+            throw lastFileError(FileAction::Read, path);
         }
         if (count == 0) {
             return bytes;
@@ -69,13 +69,30 @@ std::vector<std::string> splitLines(const std::string& bytes, std::string (*toUt
     return lines;
 }
 
+// The temporary name for the target: its name and ".tmp~<attempt>", the name cut short where it
+// would pass the 255 characters Windows allows a name, so that any file can be rewritten.
+std::wstring temporaryName(const std::wstring& target, unsigned attempt) {
+    constexpr std::size_t LongestName = 255;
+    const std::wstring suffix = L".tmp~" + toWide(std::to_string(attempt));
+    const auto slash = target.find_last_of(L'\\');
+    const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    std::size_t end = target.size();
+    if (end - nameStart + suffix.size() > LongestName) {
+        end = nameStart + LongestName - suffix.size();
+        // Never half of a character outside the Basic Multilingual Plane.
+        if (target[end - 1] >= 0xD800 && target[end - 1] <= 0xDBFF) --end;
+    }
+    return target.substr(0, end) + suffix;
+}
+
 // The temporary file of an atomic rewrite: deleted again unless it has replaced its target.
+// Its failures are told as the target's, the file the user knows.
 class TemporaryFile {
 public:
     // A new file beside the target, named after it.
-    explicit TemporaryFile(const std::wstring& target) {
+    explicit TemporaryFile(const std::wstring& target) : target_(target) {
         for (unsigned attempt = 1; attempt <= 1000; ++attempt) {
-            path_ = target + L".tmp~" + toWide(std::to_string(attempt));
+            path_ = temporaryName(target, attempt);
             handle_.reset(validOrNull(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                   FILE_ATTRIBUTE_NORMAL, nullptr)));
             if (handle_) {
@@ -83,10 +100,10 @@ public:
             }
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-                throw ioError(error);
+                throw fileError(FileAction::Write, target_, error);
             }
         }
-        throw ioError(ERROR_FILE_EXISTS);
+        throw fileError(FileAction::Write, target_, ERROR_FILE_EXISTS);
     }
     ~TemporaryFile() {
         handle_.reset();
@@ -98,21 +115,22 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void write(const std::string& bytes) {
-        writeAll(handle_.get(), bytes.data(), bytes.size());
+        writeAll(handle_.get(), target_, bytes.data(), bytes.size());
         if (!FlushFileBuffers(handle_.get())) {
-            throw lastIoError();
+            throw lastFileError(FileAction::Write, target_);
         }
     }
 
-    void replace(const std::wstring& target) {
+    void replace() {
         handle_.reset();
-        if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            throw lastIoError();
+        if (!MoveFileExW(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            throw lastFileError(FileAction::Write, target_);
         }
         committed_ = true;
     }
 
 private:
+    std::wstring target_;
     std::wstring path_;
     UniqueHandle handle_;
     bool committed_ = false;
@@ -140,11 +158,12 @@ std::optional<EntryIdentity> identityOf(const std::wstring& path) {
 
 class Win32RawFile : public RawFile {
 public:
-    explicit Win32RawFile(UniqueHandle file) : file_(std::move(file)) {}
+    Win32RawFile(std::wstring path, UniqueHandle file) : path_(std::move(path)), file_(std::move(file)) {}
 
-    void write(const char* data, std::size_t size) override { writeAll(file_.get(), data, size); }
+    void write(const char* data, std::size_t size) override { writeAll(file_.get(), path_, data, size); }
 
 private:
+    std::wstring path_;
     UniqueHandle file_;
 };
 
@@ -195,12 +214,13 @@ void Win32Files::writeLines(const std::string& path, const std::vector<std::stri
 }
 
 std::unique_ptr<RawFile> Win32Files::createRaw(const std::string& path) {
-    UniqueHandle file(validOrNull(CreateFileW(toWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    const std::wstring wide = toWide(path);
+    UniqueHandle file(validOrNull(
+        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!file) {
-        throw lastIoError();
+        throw lastFileError(FileAction::Write, wide);
     }
-    return std::make_unique<Win32RawFile>(std::move(file));
+    return std::make_unique<Win32RawFile>(wide, std::move(file));
 }
 
 bool Win32Files::copy(const std::string& from, const std::string& to) {
@@ -255,7 +275,7 @@ void Win32Files::writeBytes(const std::string& path, const std::string& bytes) {
     const std::wstring target = toWide(path);
     TemporaryFile temporary(target);
     temporary.write(bytes);
-    temporary.replace(target);
+    temporary.replace();
 }
 
 bool Win32Files::sameEntry(const std::string& first, const std::string& second) {

@@ -85,40 +85,40 @@ std::string fileSha256(const std::wstring& path) {
     UniqueHandle file(validOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
     if (!file) {
-        throw lastIoError();
+        throw lastFileError(FileAction::Read, path);
     }
-    return handleSha256(file.get());
+    return handleSha256(file.get(), path);
 }
 
-std::string handleSha256(HANDLE file) {
+std::string handleSha256(HANDLE file, const std::wstring& path) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
-        throw lastIoError();
+        throw lastFileError(FileAction::Read, path);
     }
     const BCryptApi* api = bcrypt();
     if (api == nullptr) {
-        throw ioError(ERROR_NOT_SUPPORTED);
+        throw fileError(FileAction::Read, path, ERROR_NOT_SUPPORTED);
     }
     Sha256 hash(*api);
     if (!hash.ready()) {
-        throw ioError(ERROR_NOT_SUPPORTED);
+        throw fileError(FileAction::Read, path, ERROR_NOT_SUPPORTED);
     }
     std::vector<unsigned char> buffer(64 * 1024);
     for (;;) {
         DWORD count = 0;
         if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
-            throw lastIoError();
+            throw lastFileError(FileAction::Read, path);
         }
         if (count == 0) {
             break;
         }
         if (!hash.add(buffer.data(), count)) {
-            throw ioError(ERROR_NOT_SUPPORTED);
+            throw fileError(FileAction::Read, path, ERROR_NOT_SUPPORTED);
         }
     }
     unsigned char digest[32];
     if (!hash.finish(digest)) {
-        throw ioError(ERROR_NOT_SUPPORTED);
+        throw fileError(FileAction::Read, path, ERROR_NOT_SUPPORTED);
     }
     static const char digits[] = "0123456789abcdef";
     std::string text;

@@ -105,17 +105,23 @@ TEST(FilesContract, NothingIsWrittenIntoAFolderThatDoesNotExist) {
     world->put(source, "key");
     const std::string target = world->path("missing\\config.ovpn");
 
+    // The error names the file and the folder that is not there.
+    const std::string text = target + " could not be written: the folder " + world->path("missing") +
+                             " does not exist. Please create that folder, then try again. (I/O error 3";
     try {
         files.writeLines(target, {"client"});
         ADD_FAILURE() << "writeLines: no IoError";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), PathNotFound);
+        EXPECT_EQ(error.path(), target);
+        EXPECT_EQ(std::string(error.what()).rfind(text, 0), 0u) << error.what();
     }
     try {
         files.createRaw(target);
         ADD_FAILURE() << "createRaw: no IoError";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), PathNotFound);
+        EXPECT_EQ(std::string(error.what()).rfind(text, 0), 0u) << error.what();
     }
     EXPECT_FALSE(files.copy(source, target));
     EXPECT_FALSE(files.rename(source, target));
@@ -257,23 +263,50 @@ TEST(FilesContract, BytesGoInAndComeBackUnconverted) {
     EXPECT_EQ(world->bytes(world->path("new.ovpn")), "");
 }
 
+// Every error names its file, says why in words and what to do, and keeps the system's number.
 TEST(FilesContract, ReadingBytesFailsOnAFolderOrNothingAndWritingOnAHeldFile) {
     const auto world = MakeFilesWorld();
     auto& files = world->files();
     world->makeFolder(world->path("x.ovpn"));
+    world->put(world->path("config"), "a file, not a folder");
     const struct {
         const char* name;
+        bool write;
         unsigned long code;
-    } reads[] = {{"x.ovpn", AccessDenied}, {"missing.ovpn", FileNotFound}};
-    for (const auto& c : reads) {
-        SCOPED_TRACE(c.name);
+        std::string text;  // after the path
+    } failures[] = {
+        {"x.ovpn", false, AccessDenied,
+         " could not be read: it is a folder, not a file. Please rename or move that folder, then try again. (I/O "
+         "error 5"},
+        {"x.ovpn", true, AccessDenied,
+         " could not be written: it is a folder, not a file. Please rename or move that folder, then try again. (I/O "
+         "error 5"},
+        {"missing.ovpn", false, FileNotFound,
+         " could not be read: it does not exist. Please check that it is there, then try again. (I/O error 2"},
+        {"missing\\ZELVO-1.ovpn", false, PathNotFound,
+         " could not be read: the folder " + world->path("missing") +
+             " does not exist. Please create that folder, then try again. (I/O error 3"},
+        {"config\\ZELVO-1.ovpn", true, PathNotFound,
+         " could not be written: " + world->path("config") +
+             " is a file, not a folder. Please rename or move that file, then try again. (I/O error 3"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(std::string(c.name) + (c.write ? " written" : " read"));
+        const std::string path = world->path(c.name);
         try {
-            files.readBytes(world->path(c.name));
+            if (c.write) {
+                files.writeBytes(path, "new");
+            } else {
+                files.readBytes(path);
+            }
             ADD_FAILURE() << "no IoError";
         } catch (const IoError& error) {
             EXPECT_EQ(error.code(), c.code);
+            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(std::string(error.what()).rfind(path + c.text, 0), 0u) << error.what();
         }
     }
+    EXPECT_EQ(files.list(world->path("x.ovpn*")), Lines{"x.ovpn"}) << "no temporary file left beside the folder";
     const std::string held = world->path("held.ovpn");
     world->put(held, "old");
     world->holdOpen(held);

@@ -186,7 +186,10 @@ TEST_F(Credentials, MissingFileShowsTheErrorThenApplyCreatesIt) {
     program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
     HWND box = program->waitForMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(messageBoxText(box).find("I/O error 2"), std::string::npos) << messageBoxText(box);
+    EXPECT_NE(messageBoxText(box).find("\\zelvo-password.txt could not be read: it does not exist. Please check that "
+                                       "it is there, then try again. (I/O error 2"),
+              std::string::npos)
+        << messageBoxText(box);
     answer(box, IDOK);
     HWND window = program->waitForWindow(Caption);
     ASSERT_NE(window, nullptr);
@@ -197,6 +200,73 @@ TEST_F(Credentials, MissingFileShowsTheErrorThenApplyCreatesIt) {
     click(findControl(window, "ApplyBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
     EXPECT_EQ(readBytes(credentialsFile()), "zelvo77\r\npw\r\n");
+}
+
+// What stands in the way of the file is named, at start and at Apply, with what to do; the window
+// stays open and nothing else is written.
+TEST_F(Credentials, AFolderOrAMissingFolderIsNamedAtStartAndApply) {
+    const struct {
+        const char* name;
+        bool folderAsFile;  // else the configuration folder is missing
+        std::string why;
+    } cases[] = {
+        {"a folder in place of the file", true,
+         " it is a folder, not a file. Please rename or move that folder, then try again. (I/O error 5: "},
+        {"the configuration folder missing", false,
+         " the folder " + configDir().string() + " does not exist. Please create that folder, then try again. (I/O "
+         "error 3: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(configDir());
+        if (c.folderAsFile) std::filesystem::create_directories(credentialsFile());
+        registerOpenVpn(true);
+        program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
+        const std::string file = credentialsFile().string();
+        EXPECT_EQ(answerNextBox(*program, IDOK).rfind(file + " could not be read:" + c.why, 0), 0u);
+        HWND window = program->waitForWindow(Caption);
+        ASSERT_NE(window, nullptr);
+        setText(findControl(window, "UsernameText"), "zelvo77");
+        setText(findControl(window, "PasswordText"), "pw");
+        click(findControl(window, "ApplyBtn"));
+        EXPECT_EQ(answerNextBox(*program, IDOK).rfind(file + " could not be written:" + c.why, 0), 0u);
+        EXPECT_TRUE(program->running());
+        EXPECT_EQ(std::filesystem::is_directory(credentialsFile()), c.folderAsFile);
+        EXPECT_EQ(std::filesystem::exists(configDir()), c.folderAsFile);
+        if (c.folderAsFile) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), std::filesystem::directory_iterator()),
+                      1)
+                << "no temporary file left beside the folder";
+        }
+        click(findControl(window, "CancelBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    }
+}
+
+// Notepad's "Unicode" is not read as text: the fields stay empty, and Apply does not write over
+// what the user never saw.
+TEST_F(Credentials, AUnicodeFileIsNamedAndNeverWrittenOver) {
+    const std::string unicode("\xFF\xFEz\0e\0l\0v\0o\0" "1\0\r\0\n\0p\0w\0\r\0\n\0", 26);
+    const std::string box = "The credentials file " + credentialsFile().string() +
+                            " is not a plain text file (it may have been saved as Unicode), so it was neither shown "
+                            "nor changed. Please save it as ANSI text, or delete it so that Apply writes it anew, then "
+                            "try again.";
+    registerOpenVpn(true);
+    writeBytes(credentialsFile(), unicode);
+    program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);
+    EXPECT_EQ(answerNextBox(*program, IDOK), box);
+    HWND window = program->waitForWindow(Caption);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowText(findControl(window, "UsernameText")), "");
+    EXPECT_EQ(windowText(findControl(window, "PasswordText")), "");
+    setText(findControl(window, "UsernameText"), "zelvo77");
+    setText(findControl(window, "PasswordText"), "pw");
+    click(findControl(window, "ApplyBtn"));
+    EXPECT_EQ(answerNextBox(*program, IDOK), box);
+    EXPECT_TRUE(program->running());
+    EXPECT_EQ(readBytes(credentialsFile()), unicode);
+    click(findControl(window, "CancelBtn"));
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(Credentials, ThreeLineFileShowsTwoAndWritesTwoBack) {

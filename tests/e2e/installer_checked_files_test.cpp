@@ -118,7 +118,13 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
     HWND box = program->waitForMessageBox(60s);
     ASSERT_NE(box, nullptr);
     const std::string text = messageBoxText(box);
-    EXPECT_EQ(text.rfind("The installation stopped: I/O error 3", 0), 0u) << text;
+    // The box names the folder and what is wrong with it.
+    const std::string folder = (NewInstall / "config").string();
+    EXPECT_EQ(text.rfind("The installation stopped: " + folder + "\\", 0), 0u) << text;
+    EXPECT_NE(text.find(" could not be written: " + folder +
+                        " is a file, not a folder. Please rename or move that file, then try again. (I/O error 3"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Done: older versions of OpenVPN removed, OpenVPN installed, OpenVPN GUI options set.\nNot done: "
                         "certificate, key and credentials file put into " +
                         (NewInstall / "config").string()),

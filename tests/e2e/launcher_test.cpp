@@ -279,7 +279,10 @@ TEST_F(Launcher, AManifestThatCannotBeWrittenShowsTheErrorAndTheDesignedWindow) 
     start();
     HWND box = program->waitForMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(messageBoxText(box).rfind("I/O error ", 0), 0u) << messageBoxText(box);
+    EXPECT_NE(messageBoxText(box).find("\\updater1.txt could not be written: it is a folder, not a file. Please "
+                                       "rename or move that folder, then try again. (I/O error "),
+              std::string::npos)
+        << messageBoxText(box);
     answer(box, IDOK);
     HWND window = mainWindow("Vantigo");
     ASSERT_NE(window, nullptr);

@@ -26,6 +26,20 @@ TEST_F(TweakerConfigs, EveryChoiceReachesTheFile) {
     }
 }
 
+// A name near the 255 characters Windows allows leaves no room to add to it for the rewrite's
+// temporary file: the rewrite still goes through.
+TEST_F(TweakerConfigs, AConfigurationWithALongNameIsRewritten) {
+    const std::string name = std::string(245, 'Z') + ".ovpn";
+    writeBytes(config(name), "proto udp\r\nremote 10.1.2.3 1194\r\nverb 3\r\n");
+    HWND window = start();
+    ASSERT_NE(window, nullptr);
+    chooseAndApply(window, false);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(config(name)), "proto tcp\r\nremote 10.1.2.3 443\r\nverb 3\r\n" + GoogleBlock);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), std::filesystem::directory_iterator()), 1)
+        << "no temporary file left";
+}
+
 TEST_F(TweakerConfigs, AChoiceWithoutItsLineIsNamedAndNothingIsWritten) {
     const struct {
         const char* name;

@@ -41,6 +41,20 @@ TEST_F(TweakerConfigs, AConfigurationLockedByAnotherProgramIsNamed) {
     EXPECT_EQ(readBytes(config("ZELVO-1.ovpn")), Config);
 }
 
+// Line ends of a carriage return alone run every line into one: the box says so, not that the
+// lines are missing, and the file stays as it was.
+TEST_F(TweakerConfigs, AConfigurationWithCarriageReturnLineEndsIsNamedForThem) {
+    const std::string crOnly = "client\rproto udp\rremote 10.1.2.3 1194\rverb 3\r";
+    writeBytes(config("ZELVO-1.ovpn"), crOnly);
+    startProgram(startDir());
+    EXPECT_EQ(answerNextBox(*program, IDOK),
+              "The configuration ZELVO-1.ovpn has line ends this tool cannot read (a line ends with a carriage return "
+              "alone), so it was left as it was. Please save it with Windows line ends (for example with Notepad), "
+              "then try again.");
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(config("ZELVO-1.ovpn")), crOnly);
+}
+
 // Chosen on the choice page, an unreadable configuration leaves the choice page as it was.
 TEST_F(TweakerConfigs, NextOnAnUnreadableConfigurationStaysOnTheChoicePage) {
     writeBytes(config("ZELVO-1.ovpn"), Unicode);

@@ -17,8 +17,16 @@ constexpr unsigned long AccessDenied = 5;
 constexpr unsigned long SharingViolation = 32;
 constexpr unsigned long DiskFull = 112;
 
-[[noreturn]] void Fail(const std::string& path, unsigned long code) {
-    throw platform::IoError("I/O error " + std::to_string(code) + ": " + path, code);
+// The system's reasons, as Wine words them.
+std::string Reason(unsigned long code) {
+    switch (code) {
+    case FileNotFound: return "File not found.";
+    case PathNotFound: return "Path not found.";
+    case AccessDenied: return "Access is denied.";
+    case SharingViolation: return "Sharing violation.";
+    case DiskFull: return "Disk full.";
+    default: return {};
+    }
 }
 
 // Windows wildcard matching on folded text: '*' any run of characters, '?' one character.
@@ -95,7 +103,7 @@ public:
     void write(const char* data, std::size_t size) override {
         Entry* entry = files_.find(path_);
         if (!entry || entry->folder || files_.refused(files_.refusedWrites_, path_)) {
-            Fail(path_, DiskFull);
+            files_.fail(platform::FileAction::Write, path_, DiskFull);
         }
         entry->bytes.append(data, size);
     }
@@ -134,7 +142,7 @@ public:
 private:
     std::string heldBytes() const {
         if (files_.refused(files_.refusedReads_, path_)) {
-            Fail(path_, SharingViolation);
+            files_.fail(platform::FileAction::Read, path_, SharingViolation);
         }
         return files_.bytes(path_).value();
     }
@@ -174,7 +182,7 @@ const FakeFiles::Entry* FakeFiles::find(const std::string& path) const {
 FakeFiles::Entry& FakeFiles::fileAt(const std::string& path) {
     if (Entry* entry = find(path)) {
         if (entry->folder) {
-            Fail(path, AccessDenied);
+            fail(platform::FileAction::Write, path, AccessDenied);
         }
         return *entry;
     }
@@ -205,6 +213,20 @@ bool FakeFiles::parentExists(const std::string& path) const {
     const std::string full = absolute(path);
     const auto slash = full.rfind('\\');
     return slash == std::string::npos || folderExists(full.substr(0, slash == 2 ? 3 : slash));
+}
+
+void FakeFiles::fail(platform::FileAction action, const std::string& path, unsigned long code) const {
+    platform::FileFinding finding = platform::FileFinding::None;
+    const std::string full = absolute(path);
+    const auto slash = full.rfind('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash);
+    if (folderExists(path)) {
+        finding = platform::FileFinding::IsFolder;
+    } else if (code == PathNotFound && !folder.empty()) {
+        const Entry* entry = find(folder);
+        finding = entry && !entry->folder ? platform::FileFinding::FolderIsFile : platform::FileFinding::FolderMissing;
+    }
+    throw platform::IoError(action, path, code, Reason(code), finding);
 }
 
 bool FakeFiles::refused(const std::set<std::string>& set, const std::string& path) const {
@@ -335,28 +357,28 @@ void FakeFiles::writeLines(const std::string& path, const std::vector<std::strin
 
 std::string FakeFiles::readBytes(const std::string& path) {
     if (refused(refusedReads_, path)) {
-        Fail(path, SharingViolation);
+        fail(platform::FileAction::Read, path, SharingViolation);
     }
     const Entry* entry = find(path);
     // Windows does not open a folder as a file.
     if ((entry && entry->folder) || (!entry && folderExists(path))) {
-        Fail(path, AccessDenied);
+        fail(platform::FileAction::Read, path, AccessDenied);
     }
     if (!entry) {
-        Fail(path, FileNotFound);
+        fail(platform::FileAction::Read, path, parentExists(path) ? FileNotFound : PathNotFound);
     }
     return entry->bytes;
 }
 
 void FakeFiles::writeBytes(const std::string& path, const std::string& bytes) {
     if (!parentExists(path)) {
-        Fail(path, PathNotFound);
+        fail(platform::FileAction::Write, path, PathNotFound);
     }
     if (pinned(path)) {
-        Fail(path, SharingViolation);
+        fail(platform::FileAction::Write, path, SharingViolation);
     }
     if (refused(refusedWrites_, path)) {
-        Fail(path, DiskFull);
+        fail(platform::FileAction::Write, path, DiskFull);
     }
     fileAt(path).bytes = bytes;
     log.push_back("write " + absolute(path));
@@ -364,13 +386,13 @@ void FakeFiles::writeBytes(const std::string& path, const std::string& bytes) {
 
 std::unique_ptr<platform::RawFile> FakeFiles::createRaw(const std::string& path) {
     if (!parentExists(path)) {
-        Fail(path, PathNotFound);
+        fail(platform::FileAction::Write, path, PathNotFound);
     }
     if (pinned(path)) {
-        Fail(path, SharingViolation);
+        fail(platform::FileAction::Write, path, SharingViolation);
     }
     if (refused(refusedWrites_, path)) {
-        Fail(path, AccessDenied);
+        fail(platform::FileAction::Write, path, AccessDenied);
     }
     fileAt(path).bytes.clear();
     log.push_back("create " + absolute(path));
@@ -441,11 +463,11 @@ bool FakeFiles::removeTree(const std::string& path) {
 
 std::string FakeFiles::sha256(const std::string& path) {
     if (refused(refusedReads_, path)) {
-        Fail(path, SharingViolation);
+        fail(platform::FileAction::Read, path, SharingViolation);
     }
     std::optional<std::string> content = bytes(path);
     if (!content) {
-        Fail(path, FileNotFound);
+        fail(platform::FileAction::Read, path, FileNotFound);
     }
     std::string digest = Sha256Hex(*content);
     if (afterHash) afterHash(absolute(path));
@@ -456,10 +478,10 @@ bool FakeFiles::isAnsiText(const std::string& text) { return ThroughWindows1252(
 
 std::unique_ptr<platform::CheckedFile> FakeFiles::hold(const std::string& path) {
     if (!has(path)) {
-        Fail(path, find(path) ? AccessDenied : FileNotFound);
+        fail(platform::FileAction::Read, path, find(path) ? AccessDenied : FileNotFound);
     }
     if (refused(refusedReads_, path)) {
-        Fail(path, SharingViolation);
+        fail(platform::FileAction::Read, path, SharingViolation);
     }
     return std::make_unique<Held>(*this, absolute(path));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/files.h"
 
 namespace fakes {
@@ -91,6 +92,8 @@ private:
     void addFoldersAbove(const std::string& path);
     bool folderExists(const std::string& folder) const;
     bool parentExists(const std::string& path) const;
+    // Raises the error Windows would, its text built as the Win32 services build theirs.
+    [[noreturn]] void fail(platform::FileAction action, const std::string& path, unsigned long code) const;
     bool refused(const std::set<std::string>& set, const std::string& path) const;
     // Refused deletes and held files: nothing may replace, move or delete them.
     bool pinned(const std::string& path) const;

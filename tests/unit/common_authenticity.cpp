@@ -40,7 +40,8 @@ TEST(IsAuthentic, NeedsADigestForTheNameAndMatchingBytes) {
         {"missing file", "C:\\Start\\missing.exe", "OpenVPN64.exe", false,
          "Digest check failed: C:\\Start\\missing.exe: the file is missing"},
         {"unreadable file", "C:\\Start\\locked.exe", "OpenVPN64.exe", false,
-         "Digest check failed: C:\\Start\\locked.exe: I/O error 32: C:\\Start\\locked.exe"},
+         "Digest check failed: C:\\Start\\locked.exe: C:\\Start\\locked.exe could not be read: another program is "
+         "using it. Please close that program, then try again. (I/O error 32: Sharing violation.)"},
     };
     fakes::FakeServices fake;
     platform::Services s = fake.services();

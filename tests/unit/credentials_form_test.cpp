@@ -95,9 +95,82 @@ TEST_F(CredentialsForm, MissingConfigFolderShowsTheErrorAndKeepsTheWindow) {
     fake.files = fakes::FakeFiles{};
     start();
     apply("zelvo77", "pw");
-    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 2u) << "reading, then saving";
+    const std::string why =
+        " the folder " + ConfigDir + " does not exist. Please create that folder, then try again. (I/O error 3: Path not found.)";
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error),
+              (std::vector<std::string>{CredentialsFile + " could not be read:" + why,
+                                        CredentialsFile + " could not be written:" + why}))
+        << "reading, then saving";
     EXPECT_FALSE(form.closed());
     EXPECT_EQ(fake.files.files(), std::vector<std::string>{});
+}
+
+// A folder holds the credentials file's name: both boxes say so, and the folder stays.
+TEST_F(CredentialsForm, AFolderInPlaceOfTheFileIsNamedAtStartAndApply) {
+    fake.files = fakes::FakeFiles{};
+    fake.files.addFolder(CredentialsFile);
+    start();
+    apply("zelvo77", "pw");
+    const std::string why = " it is a folder, not a file. Please rename or move that folder, then try again. (I/O error 5: "
+                            "Access is denied.)";
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error),
+              (std::vector<std::string>{CredentialsFile + " could not be read:" + why,
+                                        CredentialsFile + " could not be written:" + why}));
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(fake.files.files(), std::vector<std::string>{});
+}
+
+// A file that is not text (saved as Unicode) is neither shown nor written over; once it is text
+// again, or gone, Apply writes.
+TEST_F(CredentialsForm, AFileThatIsNotTextIsNeitherShownNorWrittenOver) {
+    const std::string unicode("\xFF\xFEz\0e\0l\0v\0o\0" "1\0\r\0\n\0p\0w\0\r\0\n\0", 26);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "then deleted" : "then saved as ANSI");
+        fake = fakes::FakeServices{};
+        fake.system.wow64 = true;
+        fake.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
+        fake.files.put(CredentialsFile, unicode);
+        platform::Services services = fake.services();
+        ui::Application application{fake.prompts};
+        credentials::TForm1 form{application, services};
+        application.start(form);
+        EXPECT_EQ(form.UsernameText.text(), "");
+        EXPECT_EQ(form.PasswordText.text(), "");
+
+        form.UsernameText.setText("zelvo77");
+        form.PasswordText.setText("new");
+        form.ApplyBtn.click();
+        const FakePrompts::Prompt box{FakePrompts::Kind::Info, credentials::NotTextMessage(CredentialsFile)};
+        EXPECT_EQ(fake.prompts.prompts, (std::vector<FakePrompts::Prompt>{box, box}));
+        EXPECT_EQ(fake.files.bytes(CredentialsFile), unicode);
+        EXPECT_FALSE(form.closed());
+
+        if (deleted) {
+            fake.files.remove(CredentialsFile);
+        } else {
+            fake.files.put(CredentialsFile, "zelvo1\r\npw\r\n");
+        }
+        form.ApplyBtn.click();
+        EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo77\r\nnew\r\n");
+        EXPECT_TRUE(form.closed());
+    }
+    EXPECT_EQ(credentials::NotTextMessage(CredentialsFile),
+              "The credentials file " + CredentialsFile +
+                  " is not a plain text file (it may have been saved as Unicode), so it was neither shown nor changed. "
+                  "Please save it as ANSI text, or delete it so that Apply writes it anew, then try again.");
+}
+
+// A file that exists but cannot be read at Apply is not written over.
+TEST_F(CredentialsForm, AFileThatCannotBeReadAtApplyIsNotWrittenOver) {
+    start();
+    fake.files.refuseRead(CredentialsFile);
+    apply("zelvo2", "pw");
+    EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error),
+              std::vector<std::string>{CredentialsFile +
+                                       " could not be read: another program is using it. Please close that program, "
+                                       "then try again. (I/O error 32: Sharing violation.)"});
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(fake.files.bytes(CredentialsFile), "zelvo1\r\nold pass\r\n");
 }
 
 enum class Field { None, Username, Password };

@@ -487,8 +487,9 @@ TEST_F(Installation, AFailureEndsInABoxOfWhatWasDoneAndAWayOut) {
                  return FakeShell::Outcome::Ends;
              };
          },
-         "The installation stopped: I/O error 3: " + NewConfig +
-             "\\zelvo-password.txt\n\nDone: older versions of OpenVPN removed, OpenVPN installed, OpenVPN GUI options "
+         "The installation stopped: " + NewConfig + "\\zelvo-password.txt could not be written: the folder " +
+             NewConfig +
+             " does not exist. Please create that folder, then try again. (I/O error 3: Path not found.)\n\nDone: older versions of OpenVPN removed, OpenVPN installed, OpenVPN GUI options "
              "set.\nNot done: " + notConfigured +
              "\n\nPlease close this window, start the installer again, or open a Support Ticket with ZELVO.",
          true},
@@ -545,7 +546,11 @@ TEST_F(Installation, AConfigurationThatCannotBeWrittenKeepsTheTemplate) {
     };
     install();
     ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
-    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: I/O error 112: " + config("ZELVO-1.ovpn") + "\n", 0), 0u)
+    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: " + config("ZELVO-1.ovpn") +
+                                                    " could not be written: the disk is full. Please free some space on "
+                                                    "the disk, then try again. (I/O error 112: Disk full.)\n",
+                                                0),
+              0u)
         << fake.prompts.texts(Info)[0];
     EXPECT_EQ(fake.files.readLines(config("sample.ovpn")), Template);
     EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));

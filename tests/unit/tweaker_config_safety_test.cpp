@@ -97,30 +97,47 @@ TEST_F(TweakerConfigs, AConfigurationNamedLikeTheInstallersTemplateLeavesTheTemp
 }
 
 TEST_F(TweakerConfigs, AConfigurationThatCannotBeReadIsNamedAndNoPageIsHalfBuilt) {
-    const std::string unicode = std::string("\xFF\xFEp\0r\0", 6);
-    const std::string locked = "The configuration ZELVO-1.ovpn could not be read. Another program may be using it: "
-                               "please close that program and try again.";
-    const std::string notText = "The configuration ZELVO-1.ovpn is not a plain text file (it may have been saved as "
-                                "Unicode), so it was left as it was. Please save it as ANSI text and try again.";
-    for (bool isLocked : {true, false}) {
-        SCOPED_TRACE(isLocked ? "locked" : "UTF-16");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool locked;
+        std::string box;
+    } cases[] = {
+        {"locked", Standard, true,
+         "The configuration ZELVO-1.ovpn could not be read. Another program may be using it: please close that "
+         "program and try again."},
+        {"UTF-16", std::string("\xFF\xFEp\0r\0", 6), false,
+         "The configuration ZELVO-1.ovpn is not a plain text file (it may have been saved as Unicode), so it was left "
+         "as it was. Please save it as ANSI text and try again."},
+        {"carriage returns alone", "proto udp\rremote 10.1.2.3 1194\rverb 3\r", false,
+         "The configuration ZELVO-1.ovpn has line ends this tool cannot read (a line ends with a carriage return "
+         "alone), so it was left as it was. Please save it with Windows line ends (for example with Notepad), then "
+         "try again."},
+        {"one carriage return alone among CR LF", "proto udp\r\nremote 10.1.2.3 1194\rverb 3\r\n", false,
+         "The configuration ZELVO-1.ovpn has line ends this tool cannot read (a line ends with a carriage return "
+         "alone), so it was left as it was. Please save it with Windows line ends (for example with Notepad), then "
+         "try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake.files = fakes::FakeFiles{};
         fake.setCurrentDirectory(Start);
-        fake.files.put(config("ZELVO-1.ovpn"), isLocked ? Standard : unicode);
-        if (isLocked) fake.files.refuseRead(config("ZELVO-1.ovpn"));
+        fake.files.put(config("ZELVO-1.ovpn"), c.bytes);
+        if (c.locked) fake.files.refuseRead(config("ZELVO-1.ovpn"));
         // Alone it is all the tool could show: it ends.
         startTool();
-        EXPECT_EQ(boxes(), Lines{isLocked ? locked : notText});
+        EXPECT_EQ(boxes(), Lines{c.box});
         EXPECT_TRUE(application->terminated());
         // Chosen among two, the choice page stays.
         fake.files.put(config("ZELVO-2.ovpn"), Standard);
         startTool();
         form->NextBtn.click();
-        EXPECT_EQ(boxes(), Lines{isLocked ? locked : notText});
+        EXPECT_EQ(boxes(), Lines{c.box});
         EXPECT_TRUE(form->NextBtn.visible());
         EXPECT_FALSE(form->ApplyBtn.visible());
         EXPECT_EQ(form->MTUChoice.text(), "MTUChoice");
         EXPECT_TRUE(fake.files.log.empty());
+        EXPECT_EQ(fake.files.bytes(config("ZELVO-1.ovpn")), c.bytes);
     }
 }
 

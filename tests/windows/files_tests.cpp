@@ -102,29 +102,65 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(FilesTest, WriteIntoMissingFolderThrowsWithTheSystemError) {
+    const std::string target = folder_.file("missing\\config.ovpn");
     try {
-        files_.writeLines(folder_.file("missing\\config.ovpn"), {"client"});
+        files_.writeLines(target, {"client"});
         FAIL() << "no IoError";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
-        EXPECT_EQ(std::string(error.what()).rfind("I/O error 3: ", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(target + " could not be written: the folder " +
+                                                      folder_.file("missing") + " does not exist.",
+                                                  0),
+                  0u)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("(I/O error 3: "), std::string::npos) << error.what();
     }
     EXPECT_EQ(entries(), Lines{});
 }
 
+// The text names the file, says why and what to do, and ends with the system's number and its
+// own message.
 TEST_F(FilesTest, ErrorTextCarriesNumberAndSystemMessage) {
-    try {
-        files_.readLines(folder_.file("ipconfig.txt"));
-        FAIL() << "no IoError";
-    } catch (const IoError& error) {
-        const std::string text = error.what();
-        const std::string prefix = "I/O error 2: ";
-        EXPECT_EQ(error.code(), static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
-        ASSERT_GT(text.size(), prefix.size()) << text;
-        EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-        EXPECT_NE(text.back(), '\n');
-        EXPECT_NE(text.back(), '\r');
+    const std::string held = folder_.file("held.txt");
+    writeBytes(held, "x");
+    HANDLE holder = CreateFileW(toWide(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const struct {
+        std::string path;
+        DWORD code;
+        std::string words;
+    } cases[] = {
+        {folder_.file("ipconfig.txt"), ERROR_FILE_NOT_FOUND,
+         " could not be read: it does not exist. Please check that it is there, then try again. (I/O error 2: "},
+        {held, ERROR_SHARING_VIOLATION,
+         " could not be read: another program is using it. Please close that program, then try again. (I/O error "
+         "32: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            files_.readLines(c.path);
+            ADD_FAILURE() << "no IoError";
+        } catch (const IoError& error) {
+            const std::string text = error.what();
+            const std::string prefix = c.path + c.words;
+            EXPECT_EQ(error.code(), static_cast<unsigned long>(c.code));
+            ASSERT_GT(text.size(), prefix.size() + 1) << text;
+            EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+            EXPECT_EQ(text.back(), ')') << "the system's message without its line end";
+        }
     }
+    CloseHandle(holder);
+}
+
+// The temporary file of a rewrite is named after its target; a long name is cut short for it, so
+// a file whose name is near the 255 characters Windows allows can be rewritten too.
+TEST_F(FilesTest, AFileWithALongNameIsRewritten) {
+    const std::string target = folder_.file(std::string(246, 'n') + ".ovpn");
+    writeBytes(target, "client\r\n");
+    files_.writeBytes(target, "client\r\nverb 3\r\n");
+    EXPECT_EQ(readBytes(target), "client\r\nverb 3\r\n");
+    EXPECT_EQ(entries(), Lines{std::string(246, 'n') + ".ovpn"}) << "no temporary file left";
 }
 
 TEST_F(FilesTest, RenameAndRemove) {
