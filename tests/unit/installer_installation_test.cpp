@@ -654,7 +654,7 @@ TEST_F(Installation, TheConfigurationFilesAreHeldFromTheirCheckUntilCopied) {
         return FakeShell::Outcome::Ends;
     };
     install();
-    EXPECT_EQ(swaps, std::vector<std::string>(3, "refused"));
+    EXPECT_EQ(swaps, std::vector<std::string>(4, "refused")) << "the template is checked at Next and again when held";
     EXPECT_EQ(heldWhileOpenVpnInstalls, std::vector<bool>(3, true));
     for (const std::string& name : configFiles) EXPECT_FALSE(fake.files.isHeld(local(name))) << name << " released";
     EXPECT_EQ(fake.files.bytes(config("zelvo-ca.crt")), "certificate");
