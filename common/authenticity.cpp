@@ -9,17 +9,22 @@ namespace common {
 
 namespace {
 
-const settings::Digest* FindDigest(const std::string& fileName, std::span<const settings::Digest> digests) {
-    const auto digest = std::find_if(digests.begin(), digests.end(), [&fileName](const settings::Digest& d) {
-        return !fileName.empty() && !d.sha256.empty() && EqualsIgnoringAsciiCase(d.fileName, fileName);
+bool IsEntryFor(const settings::Digest& d, const std::string& fileName) {
+    return !fileName.empty() && !d.sha256.empty() && EqualsIgnoringAsciiCase(d.fileName, fileName);
+}
+
+// True when one of the name's entries is this digest.
+bool Vouches(std::span<const settings::Digest> digests, const std::string& fileName, const std::string& actual) {
+    return std::any_of(digests.begin(), digests.end(), [&](const settings::Digest& d) {
+        return IsEntryFor(d, fileName) && EqualsIgnoringAsciiCase(actual, d.sha256);
     });
-    return digest == digests.end() ? nullptr : &*digest;
 }
 
 }  // namespace
 
 bool HasDigest(const std::string& fileName, std::span<const settings::Digest> digests) {
-    return FindDigest(fileName, digests) != nullptr;
+    return std::any_of(digests.begin(), digests.end(),
+                       [&fileName](const settings::Digest& d) { return IsEntryFor(d, fileName); });
 }
 
 bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
@@ -30,10 +35,9 @@ bool IsAuthentic(platform::Services& s, const std::string& path, const std::stri
 std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, const std::string& path,
                                                      const std::string& fileName,
                                                      std::span<const settings::Digest> digests) {
-    const settings::Digest* digest = FindDigest(fileName, digests);
     std::unique_ptr<platform::CheckedFile> held;
     std::string reason;
-    if (digest == nullptr) {
+    if (!HasDigest(fileName, digests)) {
         reason = "no digest for the name \"" + fileName + "\"";
     } else if (!s.files.exists(path)) {
         reason = "the file is missing";
@@ -41,7 +45,7 @@ std::unique_ptr<platform::CheckedFile> HoldAuthentic(platform::Services& s, cons
         try {
             held = s.files.hold(path);
             const std::string actual = held->sha256();
-            if (!EqualsIgnoringAsciiCase(actual, digest->sha256)) reason = "its SHA-256 is " + actual;
+            if (!Vouches(digests, fileName, actual)) reason = "its SHA-256 is " + actual;
         } catch (const platform::IoError& error) {
             reason = error.what();
         }

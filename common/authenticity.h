@@ -14,7 +14,7 @@ bool HasDigest(const std::string& fileName, std::span<const settings::Digest> di
 
 // True only when the digest table has an entry for fileName (ASCII letters compared without
 // regard to case) and the SHA-256 of the file at path equals it (hex compared without regard to
-// case). A name without an entry, a missing file or one that cannot be read is not authentic.
+// case); a name may have several entries, and then any of them will do. A name without an entry, a missing file or one that cannot be read is not authentic.
 // Every failed check leaves one trace line naming the file and the reason.
 bool IsAuthentic(platform::Services& s, const std::string& path, const std::string& fileName,
                  std::span<const settings::Digest> digests = settings::Digests);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ private:
     std::string progressReport() const;
     void writeGuiOptions();
     void writeGuiOption(const std::string& name);
-    void writeConfigurationFiles();
+    void writeConfigurationFiles(const std::vector<std::unique_ptr<platform::CheckedFile>>& held);
     void buildConfiguration();
     void renameShortcut();
     void offerNocturo();

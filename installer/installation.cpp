@@ -62,6 +62,9 @@ std::string lastName(const std::string& folder) {
 // Windows' ERROR_INVALID_DATA.
 constexpr unsigned long InvalidData = 13;
 
+// The files copied into OpenVPN's configuration folder, in copy order.
+constexpr const char* ConfigFileNames[] = {"zelvo-ca.crt", "ta.key", "sample.ovpn"};
+
 bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
 
 }  // namespace
@@ -87,8 +90,9 @@ void TForm1::RunInstallation() {
 }
 
 void TForm1::runSequence() {
-    // Anyone can write to the start folder: OpenVPN's installer is checked before anything changes
-    // and held, so that nobody can replace it, until it has been started.
+    // Anyone can write to the start folder: OpenVPN's installer and the files that become part of
+    // OpenVPN's configuration are checked before anything changes and held, so that nobody can
+    // replace them, until the installer has been started and the files copied.
     const std::string name = installerName();
     std::unique_ptr<platform::CheckedFile> openVpnInstaller =
         common::HoldAuthentic(services_, localPath(name), name, digests_);
@@ -97,6 +101,16 @@ void TForm1::runSequence() {
                          "been changed. Please close this window and start the installer again: it fetches the file "
                          "anew.");
         return;
+    }
+    std::vector<std::unique_ptr<platform::CheckedFile>> configFiles;
+    for (const char* configFile : ConfigFileNames) {
+        configFiles.push_back(common::HoldAuthentic(services_, localPath(configFile), configFile, digests_));
+        if (!configFiles.back()) {
+            stopInstallation("The file " + std::string(configFile) + " in the installer's folder failed its check, so "
+                             "nothing has been changed. Please close this window and start the installer again: it "
+                             "fetches the file anew.");
+            return;
+        }
     }
     if (services_.files.exists(StartShortcut)) services_.files.remove(StartShortcut);
     advance(2);
@@ -122,7 +136,8 @@ void TForm1::runSequence() {
     writeGuiOptions();
     stage_ = GuiOptionsSet;
     advance(4);
-    writeConfigurationFiles();
+    writeConfigurationFiles(configFiles);
+    configFiles.clear();
     advance(4);
     renameShortcut();
     stage_ = ShortcutRenamed;
@@ -269,9 +284,10 @@ void TForm1::writeGuiOption(const std::string& name) {
     key->writeString(name, "0");
 }
 
-void TForm1::writeConfigurationFiles() {
-    for (const char* name : {"zelvo-ca.crt", "ta.key", "sample.ovpn"}) {
-        services_.files.copy(localPath(name), common::ConfigPath(ConfigDir, name));
+// The copies are made from the held files: the bytes checked are the bytes OpenVPN reads.
+void TForm1::writeConfigurationFiles(const std::vector<std::unique_ptr<platform::CheckedFile>>& held) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        held[i]->copyTo(common::ConfigPath(ConfigDir, ConfigFileNames[i]));
     }
     common::WriteCredentialsFile(services_.files, ConfigDir, UserNameText.text(), PasswordTxt.text());
     stage_ = ConfigFilesWritten;

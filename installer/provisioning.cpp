@@ -36,37 +36,37 @@ void Provisioning::survey(const std::string& startFolder) {
 
 std::vector<Provisioning::SupportFile> Provisioning::supportFiles() const {
     std::vector<SupportFile> files = {
-        {std::string(TemplateName), std::string(common::TemplateConfigPath), false},
-        {"ta.key", std::string(common::TlsKeyPath), false},
-        {"zelvo-ca.crt", std::string(common::CaCertificatePath), false},
+        {std::string(TemplateName), std::string(common::TemplateConfigPath)},
+        {"ta.key", std::string(common::TlsKeyPath)},
+        {"zelvo-ca.crt", std::string(common::CaCertificatePath)},
     };
     const std::string prefix(common::NocturoPrefix(services_.system.isWow64()));
     for (std::string_view name : common::NocturoFetchOrder) {
         const std::string prefixed = prefix + std::string(name);
-        files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed, true});
+        files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed});
     }
     return files;
 }
 
 Provisioning::SupportFile Provisioning::openVpnInstaller() const {
     const std::string name(common::OpenVpnPackageName(services_.system.isWow64()));
-    return {name, std::string(common::ProgramFilesFolder) + name, true};
+    return {name, std::string(common::ProgramFilesFolder) + name};
 }
 
 std::string Provisioning::localPath(std::string_view name) const { return common::JoinPath(startFolder_, name); }
 
-// A program file counts only when it passes its check, a support file when the settings vouch
-// for it and it passes, or when they do not.
+// A file counts only when it passes its check: each is run, installed or made part of OpenVPN's
+// configuration with administrator rights, and the certificate, the key and the template decide
+// whom the VPN trusts, which DNS servers it uses and what it opens.
 bool Provisioning::isUsable(const SupportFile& file) {
     const std::string path = localPath(file.name);
     if (!services_.files.exists(path)) return false;
     if (file.name == TemplateName && !isHarmlessTemplate()) return false;
-    if (!file.program && !common::HasDigest(file.name, digests_)) return true;
     return common::IsAuthentic(services_, path, file.name, digests_);
 }
 
-// The template becomes a configuration that OpenVPN's service runs with system rights, and it
-// comes without a digest, maybe over plain http: one that would run or load anything is refused.
+// The template becomes a configuration that OpenVPN's service runs with system rights: one that
+// would run or load anything is refused, whatever digest the settings give it.
 bool Provisioning::isHarmlessTemplate() {
     return !common::CodeDirective(services_.files.readLines(localPath(TemplateName))).has_value();
 }

@@ -51,7 +51,6 @@ private:
     struct SupportFile {
         std::string name;
         std::string mirrorPath;
-        bool program;  // run or installed with administrator rights: never used unchecked
     };
 
     std::vector<SupportFile> supportFiles() const;

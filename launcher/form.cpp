@@ -209,15 +209,23 @@ void TForm1::DisplayButtons() {
 
 void TForm1::FreeButtonArray(std::vector<std::unique_ptr<ui::Button>>& buttons) { buttons.clear(); }
 
+// What the shell opens with the launcher's rights is what was checked: the tool is held from its
+// check until the shell has started it, so no other program can change, rename or replace it in
+// between. A tool that has gone since start-up is fetched and checked again, or not opened.
 void TForm1::AssignProg(ui::Button& sender) {
     const auto entry = static_cast<std::size_t>(sender.tag());
     if (entry >= progPaths.size() || progPaths[entry].empty()) return;
-    // A file changed since it was fetched is never started with the launcher's rights.
-    if (services_.files.exists(progPaths[entry]) && !isGenuineTool(entry)) {
+    if (!services_.files.exists(progPaths[entry]) && !fetchTool(entry)) {
+        if (!DownloadProgress.cancelled()) services_.prompts.info("Problem with function update. Please contact ZELVO");
+        return;
+    }
+    const std::unique_ptr<platform::CheckedFile> tool =
+        common::HoldAuthentic(services_, progPaths[entry], progNames_[entry], toolDigests_);
+    if (!tool) {
         services_.prompts.info("This tool file could not be verified and was not opened: " + progNames_[entry]);
         return;
     }
-    services_.shell.open(progPaths[entry], handle());
+    services_.shell.open(tool->path(), handle());
 }
 
 void TForm1::Image1Click() { common::OpenWebPage(services_, std::string(settings::HomePage), handle()); }

@@ -22,7 +22,9 @@ public:
 };
 
 // The root handle (InternetOpen with INTERNET_OPEN_TYPE_PRECONFIG, flags 0). A server that stops
-// answering ends the connection, the request or the read as a failure after a time-out.
+// answering ends the connection, the request or the read as a failure after a time-out. Every
+// request (openUrl and Internet::head alike) follows at most 10 redirects and fails at the
+// platform's overall limit, while it is sent as well as while its body is read.
 class InternetSession {
 public:
     virtual ~InternetSession() = default;
@@ -46,7 +48,8 @@ public:
     // nullptr when the root handle cannot be opened.
     virtual std::unique_ptr<InternetSession> open(const std::string& agent) = 0;
     // A HEAD request with the user agent "Mozilla/3.0 (compatible; Indy Library)" and the accept
-    // header "text/html, */*", no proxy; true only when the server answers with a 2xx status.
+    // header "text/html, */*", through the system's proxy settings as every download; true only
+    // when the server answers with a 2xx status.
     virtual bool head(const std::string& url) = 0;
     // What the latest failure of this service, its sessions or streams was, for the trace.
     virtual std::string lastError() = 0;

@@ -22,6 +22,7 @@ namespace {
     F(InternetQueryDataAvailable) \
     F(InternetCloseHandle)        \
     F(InternetCrackUrlW)          \
+    F(InternetCombineUrlW)        \
     F(InternetConnectW)           \
     F(InternetSetOptionW)         \
     F(HttpOpenRequestW)           \
@@ -65,6 +66,30 @@ DWORD statusOf(const WinInetApi& api, HINTERNET request) {
     return status;
 }
 
+// The address a redirect leads to, made whole against the address that answered with it (a
+// Location may name a path alone); nullopt when there is none.
+std::optional<std::wstring> redirectTarget(const WinInetApi& api, HINTERNET request, const std::wstring& from) {
+    DWORD size = 0;
+    api.HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::nullopt;
+    std::wstring location(size / sizeof(wchar_t) + 1, L'\0');
+    if (!api.HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return std::nullopt;
+    location.resize(size / sizeof(wchar_t));
+    DWORD length = 0;
+    api.InternetCombineUrlW(from.c_str(), location.c_str(), nullptr, &length, ICU_NO_ENCODE);
+    if (length == 0) return std::nullopt;
+    std::wstring target(length + 1, L'\0');
+    if (!api.InternetCombineUrlW(from.c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE)) {
+        return std::nullopt;
+    }
+    target.resize(length);
+    return target;
+}
+
+bool isRedirect(DWORD status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 // The Content-Length the server announced, if any.
 std::optional<std::uint64_t> announcedLength(const WinInetApi& api, HINTERNET request) {
     wchar_t text[32] = {};
@@ -92,10 +117,9 @@ struct SentRequest {
 
 // Connects to the address's server and sends one request, every handle bounded by the time-out.
 // nullopt, with the reason in `error`, when any step fails.
-std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, const std::string& url,
-                                       const wchar_t* verb, const wchar_t* const* acceptTypes, DWORD flags,
-                                       unsigned timeoutMs, std::string& error) {
-    const std::wstring address = toWide(url);
+std::optional<SentRequest> sendOnce(const WinInetApi& api, HINTERNET root, const std::wstring& address,
+                                    const wchar_t* verb, const wchar_t* const* acceptTypes, DWORD flags,
+                                    unsigned timeoutMs, std::string& error) {
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof parts;
     // Non-zero lengths with no buffers: the parts come back as pointers into `address`.
@@ -105,7 +129,7 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
     if (!api.InternetCrackUrlW(address.c_str(), 0, 0, &parts) ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
         parts.dwHostNameLength == 0) {
-        error = "not an HTTP address: " + url;
+        error = "not an HTTP address: " + toUtf8(address);
         return std::nullopt;
     }
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
@@ -141,22 +165,71 @@ std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, co
         error = failure("HttpSendRequest", GetLastError());
         return std::nullopt;
     }
-    const DWORD status = statusOf(api, sent.request.get());
-    if (status < 200 || status > 299) {
-        error = "HTTP status " + std::to_string(status);
-        return std::nullopt;
-    }
     return sent;
 }
 
 using Clock = std::chrono::steady_clock;
+
+// A mirror whose redirects lead round in a circle fails after these many, where WinINet under
+// Wine would follow them for ever.
+constexpr int MostRedirects = 10;
+
+std::string tookLongerThan(unsigned overallMs) {
+    return "the download took longer than " + std::to_string(overallMs / 1000) + " s";
+}
+
+// Sends the request and follows its redirects, at most MostRedirects of them, until the deadline:
+// the request that answered with a success status, or nullopt with the reason in `error`.
+std::optional<SentRequest> sendRequest(const WinInetApi& api, HINTERNET root, const std::string& url,
+                                       const wchar_t* verb, const wchar_t* const* acceptTypes, DWORD flags,
+                                       unsigned timeoutMs, Clock::time_point deadline, unsigned overallMs,
+                                       std::string& error) {
+    std::wstring address = toWide(url);
+    for (int redirects = 0;; ++redirects) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            error = tookLongerThan(overallMs);
+            return std::nullopt;
+        }
+        std::optional<SentRequest> sent =
+            sendOnce(api, root, address, verb, acceptTypes, flags | INTERNET_FLAG_NO_AUTO_REDIRECT,
+                     static_cast<unsigned>(std::min<long long>(timeoutMs, left)), error);
+        if (!sent) {
+            if (Clock::now() >= deadline) error = tookLongerThan(overallMs);
+            return std::nullopt;
+        }
+        const DWORD status = statusOf(api, sent->request.get());
+        if (isRedirect(status)) {
+            if (redirects == MostRedirects) {
+                error = "more than " + std::to_string(MostRedirects) + " redirects from " + url;
+                return std::nullopt;
+            }
+            std::optional<std::wstring> target = redirectTarget(api, sent->request.get(), address);
+            if (!target) {
+                error = "HTTP status " + std::to_string(status) + " without a usable Location";
+                return std::nullopt;
+            }
+            address = std::move(*target);
+            continue;
+        }
+        if (status < 200 || status > 299) {
+            error = "HTTP status " + std::to_string(status);
+            return std::nullopt;
+        }
+        return sent;
+    }
+}
+
+const char* const GivenUp = "the wait for the server was given up";
 
 // One address's request and reads, shared with the thread that waits for the server, which may
 // run on after the caller has given the wait up: no handle closes while a call still uses it.
 struct Exchange {
     std::shared_ptr<void> root;
     std::string url;
+    bool head = false;
     unsigned timeoutMs = 0;
+    unsigned overallMs = 0;
     Clock::time_point deadline;
     std::optional<SentRequest> sent;
     std::string buffer;
@@ -168,12 +241,33 @@ struct Exchange {
     std::string error;
 };
 
-// Flags 0: the system's cache rules apply. An error page is never taken for the file.
-void sendGet(void* shared) {
+// A GET with flags 0: the system's cache rules apply. An error page is never taken for the file.
+// The probe's HEAD asks the server itself, past any cache.
+void send(void* shared) {
     Exchange& exchange = *static_cast<Exchange*>(shared);
-    exchange.sent = sendRequest(*winInet(), exchange.root.get(), exchange.url, L"GET", nullptr, 0,
-                                exchange.timeoutMs, exchange.error);
+    static const wchar_t* const probeAccept[] = {L"text/html, */*", nullptr};
+    exchange.sent = sendRequest(*winInet(), exchange.root.get(), exchange.url, exchange.head ? L"HEAD" : L"GET",
+                                exchange.head ? probeAccept : nullptr,
+                                exchange.head ? INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE : 0,
+                                exchange.timeoutMs, exchange.deadline, exchange.overallMs, exchange.error);
     exchange.succeeded = exchange.sent.has_value();
+}
+
+// Sends the exchange's request on the worker's thread, the caller's wait bounded by the deadline
+// as well as by `waiting`: a server that answers byte by byte, or redirect after redirect, never
+// holds the caller past it. True once the request has been answered with success.
+bool sendWithin(WaitingWorker& worker, const std::shared_ptr<Exchange>& exchange,
+                const std::function<bool()>& waiting, std::string& lastError) {
+    const Clock::time_point deadline = exchange->deadline;
+    const bool ended = worker.run(send, exchange, [&waiting, deadline] {
+        return Clock::now() < deadline && (!waiting || waiting());
+    });
+    if (!ended) {
+        lastError = Clock::now() >= deadline ? tookLongerThan(exchange->overallMs) : GivenUp;
+        return false;
+    }
+    if (!exchange->succeeded) lastError = exchange->error;
+    return exchange->succeeded;
 }
 
 // Reading no more than has arrived returns at once, so the caller hears of every byte (its
@@ -197,8 +291,6 @@ void readWhatArrives(void* shared) {
     }
     exchange.succeeded = true;
 }
-
-const char* const GivenUp = "the wait for the server was given up";
 
 // The most one read takes of what has arrived; the caller's reads take it in their own sizes.
 constexpr std::size_t ReadAhead = 64 * 1024;
@@ -263,7 +355,7 @@ private:
         return count;
     }
 
-    std::string tookTooLong() const { return "the download took longer than " + std::to_string(overallMs_ / 1000) + " s"; }
+    std::string tookTooLong() const { return tookLongerThan(overallMs_); }
 
     std::shared_ptr<Exchange> exchange_;
     WaitingWorker worker_;
@@ -289,17 +381,11 @@ public:
         exchange->root = root_;
         exchange->url = url;
         exchange->timeoutMs = timeoutMs_;
+        exchange->overallMs = overallMs_;
         exchange->deadline = Clock::now() + std::chrono::milliseconds(overallMs_);
         // The address's one thread: it sends the request, then does the stream's reads.
         WaitingWorker worker;
-        if (!worker.run(sendGet, exchange, waiting_)) {
-            *lastError_ = GivenUp;
-            return nullptr;
-        }
-        if (!exchange->succeeded) {
-            *lastError_ = exchange->error;
-            return nullptr;
-        }
+        if (!sendWithin(worker, exchange, waiting_, *lastError_)) return nullptr;
         return std::make_unique<Win32InternetStream>(std::move(exchange), std::move(worker), lastError_, waiting_,
                                                      overallMs_);
     }
@@ -338,17 +424,24 @@ bool Win32Internet::head(const std::string& url) {
         *lastError_ = "wininet.dll could not be loaded";
         return false;
     }
-    InternetHandle root(api->InternetOpenW(L"Mozilla/3.0 (compatible; Indy Library)", INTERNET_OPEN_TYPE_DIRECT,
-                                           nullptr, nullptr, 0));
-    if (!root) {
+    // The system's proxy settings, as every download has them: a probe that went round a proxy
+    // the network requires would fail where the downloads succeed.
+    HINTERNET root = api->InternetOpenW(L"Mozilla/3.0 (compatible; Indy Library)", INTERNET_OPEN_TYPE_PRECONFIG,
+                                        nullptr, nullptr, 0);
+    if (root == nullptr) {
         *lastError_ = failure("InternetOpen", GetLastError());
         return false;
     }
-    setTimeouts(*api, root.get(), timeoutMs_);
-    const wchar_t* acceptTypes[] = {L"text/html, */*", nullptr};
-    return sendRequest(*api, root.get(), url, L"HEAD", acceptTypes, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE,
-                       timeoutMs_, *lastError_)
-        .has_value();
+    setTimeouts(*api, root, timeoutMs_);
+    auto exchange = std::make_shared<Exchange>();
+    exchange->root = std::shared_ptr<void>(root, InternetCloser());
+    exchange->url = url;
+    exchange->head = true;
+    exchange->timeoutMs = timeoutMs_;
+    exchange->overallMs = overallMs_;
+    exchange->deadline = Clock::now() + std::chrono::milliseconds(overallMs_);
+    WaitingWorker worker;
+    return sendWithin(worker, exchange, {}, *lastError_);
 }
 
 std::string Win32Internet::lastError() { return *lastError_; }

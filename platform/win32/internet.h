@@ -17,7 +17,7 @@ public:
     static constexpr unsigned DefaultOverallMs = 10 * 60 * 1000;
 
     // `timeoutMs` bounds connecting, sending and each wait for the server's answer or data;
-    // `overallMs` a whole download.
+    // `overallMs` a whole request, its redirects and its download.
     explicit Win32Internet(unsigned timeoutMs = DefaultTimeoutMs, unsigned overallMs = DefaultOverallMs);
 
     std::unique_ptr<InternetSession> open(const std::string& agent) override;

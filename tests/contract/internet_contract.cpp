@@ -75,6 +75,35 @@ TEST(InternetContract, ARedirectIsFollowed) {
     }
 }
 
+// Redirects are followed ten deep and no deeper: a mirror whose redirects lead round in a circle
+// ends in a failure, soon, as a download of a missing file does.
+TEST(InternetContract, RedirectsAreFollowedTenDeepAndALoopFails) {
+    using namespace std::chrono_literals;
+    const auto world = MakeInternetWorld();
+    const auto session = world->internet().open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    struct Case {
+        int redirects;
+        bool opens;
+    };
+    for (const Case& c : {Case{10, true}, Case{11, false}}) {
+        SCOPED_TRACE(c.redirects);
+        const std::string chain = "/chain" + std::to_string(c.redirects) + "/";
+        for (int hop = 0; hop < c.redirects; ++hop) {
+            world->redirect(chain + std::to_string(hop), chain + std::to_string(hop + 1), 302);
+        }
+        world->serve(chain + std::to_string(c.redirects), "the list", 200);
+        EXPECT_EQ(Fetch(*session, world->url(chain + "0")), c.opens ? std::optional<std::string>("the list") : std::nullopt);
+        EXPECT_EQ(world->internet().head(world->url(chain + "0")), c.opens);
+    }
+    world->redirect("/serverlist/updater.txt", "/serverlist/updater.txt", 302);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(session->openUrl(world->url("/serverlist/updater.txt")), nullptr);
+    EXPECT_FALSE(world->internet().head(world->url("/serverlist/updater.txt")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_NE(world->internet().lastError(), "");
+}
+
 TEST(InternetContract, NobodyListeningOpensNothing) {
     const auto world = MakeInternetWorld();
     const std::string url = world->deadUrl("/serverlist/servers.txt");

@@ -77,6 +77,31 @@ TEST_F(CheckedFiles, OpenVpnsInstallerCannotBeReplacedBetweenItsCheckAndItsRun) 
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
+// Another program puts its own authority, key and template into the start folder once start-up
+// has checked them: the installation stops before it changes anything, and none of them reaches
+// OpenVPN's configuration folder.
+TEST_F(CheckedFiles, SupportFilesPlantedAfterStartUpAreNeverCopied) {
+    program = std::make_unique<Program>(programPath("installer.exe"), folder.path(), AppTitle);
+    HWND window = program->waitForWindow(Caption, 60s);
+    ASSERT_NE(window, nullptr);
+    writeBytes(local("zelvo-ca.crt"), "-----BEGIN CERTIFICATE-----\r\nplanted authority\r\n");
+    writeBytes(local("ta.key"), "planted key\r\n");
+    chooseComboItem(findControl(window, "ServerList"), 0);
+    setText(findControl(window, "UserNameText"), "zelvo12345");
+    setText(findControl(window, "PasswordTxt"), "secret");
+    click(findControl(window, "NextBtn"));
+    EXPECT_EQ(answerNextBox(*program, IDYES), Install64);
+    EXPECT_EQ(answerNextBox(*program, IDOK),
+              "The file zelvo-ca.crt in the installer's folder failed its check, so nothing has been changed. Please "
+              "close this window and start the installer again: it fetches the file anew.");
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
+    EXPECT_EQ(windowText(close), "Close");
+    EXPECT_FALSE(fs::exists(NewInstall)) << "OpenVPN's installer ran";
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
 // OpenVPN running holds one of its files open: the activation fails as a whole, the files stay
 // OpenVPN's own, and no marker says otherwise.
 TEST_F(CheckedFiles, ANocturoFileThatCannotBeReplacedLeavesOpenVpnAsItWas) {

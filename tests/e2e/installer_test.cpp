@@ -10,6 +10,32 @@ namespace e2e::installing {
 namespace {
 
 const std::string ServerListText = "London 1 = 192.0.2.10\r\nUK Dedicated 7 = 192.0.2.70\r\nParis 2 = 192.0.2.20\r\n";
+// A proxy on loopback, the network's only way out in the proxy test.
+constexpr std::uint16_t ProxyPort = 47811;
+
+// The system's proxy settings, as the user's Internet options hold them, while the object lives.
+class SystemProxy {
+public:
+    explicit SystemProxy(const std::string& server) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+        const DWORD enable = 1;
+        RegSetValueExW(key_, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable), sizeof enable);
+        const std::wstring wide = widen(server);
+        RegSetValueExW(key_, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                       static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+    }
+    ~SystemProxy() {
+        RegDeleteValueW(key_, L"ProxyEnable");
+        RegDeleteValueW(key_, L"ProxyServer");
+        RegCloseKey(key_);
+    }
+    SystemProxy(const SystemProxy&) = delete;
+    SystemProxy& operator=(const SystemProxy&) = delete;
+
+private:
+    static constexpr const wchar_t* Key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+    HKEY key_ = nullptr;
+};
 
 // The installer (a 64-bit build: the 64-bit set) started in an empty folder, with three loopback
 // mirrors that serve every file, the probe's target and the server list.
@@ -353,6 +379,7 @@ TEST_F(Installer, APlantedOrFailedDownloadIsDeletedAndEnds) {
     const Case cases[] = {
         {"planted obfuscation file on the mirror", "ob64-openvpn.exe", "MZ not the genuine file", 200},
         {"support file not found", "ta.key", "<html>Not Found</html>", 404},
+        {"planted certificate on the mirror", "zelvo-ca.crt", "planted authority\r\n", 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -365,6 +392,62 @@ TEST_F(Installer, APlantedOrFailedDownloadIsDeletedAndEnds) {
         EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
         EXPECT_FALSE(std::filesystem::exists(local(c.name)));
         mirrors[0]->serve(file(c.name).path, file(c.name).bytes);
+    }
+}
+
+// Another program of the user's put its own authority, key and template into the download
+// folder: none of them passes its check, so each is fetched anew before anything is offered.
+TEST_F(Installer, PlantedSupportFilesAreFetchedAgain) {
+    putAllFiles();
+    writeBytes(local("zelvo-ca.crt"), "-----BEGIN CERTIFICATE-----\r\nplanted authority\r\n");
+    writeBytes(local("ta.key"), "planted key\r\n");
+    writeBytes(local("sample.ovpn"), "client\r\nremote 192.0.2.1 1194\r\ndhcp-option DNS 203.0.113.66\r\n"
+                                     "management 0.0.0.0 7505\r\n");
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(requests(0), (Requests{"HEAD /files1/ob32-c_rehash", "GET /files/sample.ovpn", "GET /files1/ta.key",
+                                     "GET /files1/zelvo-ca.crt", "GET " + ServerListPath}));
+    for (const char* name : {"sample.ovpn", "ta.key", "zelvo-ca.crt"}) {
+        EXPECT_EQ(readBytes(local(name)), file(name).bytes) << name;
+    }
+}
+
+// The network lets requests out only through the proxy the system names: the reachability probe
+// goes that way as the downloads do, and the installer fetches what it lacks.
+TEST_F(Installer, BehindTheSystemsProxyTheProbeGoesTheDownloadsWay) {
+    putAllFiles();
+    std::filesystem::remove(local("ta.key"));
+    for (auto& mirror : mirrors) mirror->stop();
+    testsupport::HttpServer proxy(ProxyPort);
+    const std::string first = "http://127.0.0.1:" + std::to_string(MirrorPorts[0]);
+    proxy.serve(first + "/files1/ob32-c_rehash", readBytes(fixture("nocturo/ob32-c_rehash")));
+    proxy.serve(first + "/files1/ta.key", file("ta.key").bytes);
+    proxy.serve(first + ServerListPath, ServerListText);
+    const SystemProxy through("127.0.0.1:" + std::to_string(ProxyPort));
+    start();
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question) << "the probe found no mirror";
+    HWND window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> asked;
+    for (const auto& r : proxy.requests()) asked.push_back(r.method + " " + r.path);
+    EXPECT_EQ(asked, (Requests{"HEAD " + first + "/files1/ob32-c_rehash", "GET " + first + "/files1/ta.key",
+                               "GET " + first + ServerListPath}));
+    EXPECT_EQ(readBytes(local("ta.key")), file("ta.key").bytes);
+    EXPECT_EQ(comboItems(findControl(window, "ServerList")), (std::vector<std::string>{"London 1 ", "Paris 2 "}));
+}
+
+// A server list that redirects to itself on every mirror is no list: the installer offers the
+// typed address, soon, after a bounded number of requests.
+TEST_F(Installer, AServerListThatRedirectsToItselfIsNoList) {
+    putAllFiles();
+    for (auto& mirror : mirrors) mirror->redirect(ServerListPath, ServerListPath);
+    start();
+    HWND window = program->waitForWindow(Caption, 60s);
+    ASSERT_NE(window, nullptr) << "the installer still follows the redirects";
+    EXPECT_TRUE(isVisible(findControl(window, "ManualText")));
+    for (std::size_t m = 0; m < 3; ++m) {
+        EXPECT_EQ(requests(m).size(), 11u) << "the request and its ten redirects";
     }
 }
 

@@ -293,17 +293,46 @@ TEST_F(Launcher, AManifestThatCannotBeWrittenShowsTheErrorAndTheDesignedWindow) 
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
-TEST_F(Launcher, AToolDeletedAfterTheFetchShowsNothing) {
-    writeBytes(local("notes.txt"), notes);
-    serveManifest({"ZELVO Tools", "notes.txt", "Notes"});
+// A tool deleted since start-up is never opened unchecked: its button fetches and checks it, and
+// opens it only when it passed.
+TEST_F(Launcher, AToolDeletedAfterTheFetchIsFetchedAndCheckedAtItsButton) {
+    deleteRegistryTree(true, "SOFTWARE\\OpenVPN");
+    deleteRegistryTree(false, "SOFTWARE\\OpenVPN");
+    writeBytes(local("credentials.exe"), credentialsExe);
+    serveManifest({"ZELVO Tools", "credentials.exe", "Change username/password"});
     start();
     HWND window = mainWindow("ZELVO Tools");
     ASSERT_NE(window, nullptr);
-    std::filesystem::remove(local("notes.txt"));
+    EXPECT_FALSE(fetched("credentials.exe"));
+
+    std::filesystem::remove(local("credentials.exe"));
+    mirror->serve("/serverlist/credentials.exe", "MZ not the genuine tool");
     click(findControl(window, "ToolButton0"));
-    EXPECT_TRUE(program->noMessageBoxFor(2s)) << "neither the launcher nor the shell may show a box";
+    EXPECT_EQ(answerNextBox(*program, IDOK), UpdateProblem);
+    EXPECT_TRUE(fetched("credentials.exe"));
+    EXPECT_FALSE(std::filesystem::exists(local("credentials.exe"))) << "the forged copy was kept";
+
+    mirror->serve("/serverlist/credentials.exe", credentialsExe);
+    click(findControl(window, "ToolButton0"));
+    HWND box = nullptr;
+    ASSERT_TRUE(eventually([&] { return (box = findMessageBox("No version of OpenVPN found on your device. Please install OpenVPN from ZELVO.")) != nullptr; }, 20s))
+        << "the fetched tool was not started";
+    answer(box, IDOK, CredentialsTitle);
+    EXPECT_TRUE(readBytes(local("credentials.exe")) == credentialsExe);
     EXPECT_TRUE(program->running());
-    EXPECT_TRUE(isEnabled(window)) << "no hidden box holds the window";
+}
+
+// A mirror whose manifest redirects to itself: a bounded number of requests, then the manifest's
+// problem box, instead of a progress window for ever.
+TEST_F(Launcher, AManifestThatRedirectsToItselfIsAManifestProblem) {
+    mirror->redirect("/serverlist/updater.txt", "/serverlist/updater.txt");
+    start();
+    HWND box = program->waitForMessageBox(30s);
+    ASSERT_NE(box, nullptr) << "the launcher still follows the redirects";
+    EXPECT_EQ(messageBoxText(box), ManifestProblem);
+    EXPECT_EQ(mirror->requests().size(), 11u) << "the request and its ten redirects";
+    answer(box, IDOK);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(Launcher, APresentToolThatFailsItsCheckIsFetchedAgainAndOpens) {

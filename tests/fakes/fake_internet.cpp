@@ -9,9 +9,9 @@ namespace {
 
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307; }
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
-// WinINet gives up after this many redirects in a row.
+// Win32Internet gives up after this many redirects in a row.
 constexpr int MostRedirects = 10;
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 namespace fakes {
 
-void FakeShell::open(const std::string& target, platform::WindowHandle owner) { opens.push_back({target, owner}); }
+void FakeShell::open(const std::string& target, platform::WindowHandle owner) {
+    opens.push_back({target, owner});
+    if (onOpen) onOpen(opens.back());
+}
 
 std::unique_ptr<platform::Process> FakeShell::start(const std::string& program, const std::string& parameters,
                                                     platform::ShowMode show, const std::string& outputFile) {

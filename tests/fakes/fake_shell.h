@@ -62,6 +62,8 @@ public:
     enum class Outcome { Ends, Hangs, FailsToStart, Fails };
 
     std::vector<Open> opens;
+    // Looks at what the shell is asked to open, at that moment (whether the tool holds it, say).
+    std::function<void(const Open&)> onOpen;
     std::vector<Run> runs;
     // Stands in for the started program (for example it changes the fake files or registry, or
     // writes into the output file) and says how it goes. Without it every program ends at once.

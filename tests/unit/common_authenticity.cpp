@@ -18,6 +18,11 @@ const std::string AbcDigestUpper = "BA7816BF8F01CFEA414140DE5DAE2223B00361A39617
 const settings::Digest Table[] = {
     {"OpenVPN64.exe", AbcDigestUpper},
     {"ob32-openvpn.exe", "0000000000000000000000000000000000000000000000000000000000000000"},
+    // A name with two entries: either digest will do.
+    {"ta.key", "1111111111111111111111111111111111111111111111111111111111111111"},
+    {"ta.key", AbcDigest},
+    {"zelvo-ca.crt", "1111111111111111111111111111111111111111111111111111111111111111"},
+    {"zelvo-ca.crt", "2222222222222222222222222222222222222222222222222222222222222222"},
     {"", ""},
 };
 
@@ -37,6 +42,9 @@ TEST(IsAuthentic, NeedsADigestForTheNameAndMatchingBytes) {
          "Digest check failed: C:\\Start\\OpenVPN64.exe: no digest for the name \"OpenVPN32.exe\""},
         {"empty name never matches the closing entry", "C:\\Start\\OpenVPN64.exe", "", false,
          "Digest check failed: C:\\Start\\OpenVPN64.exe: no digest for the name \"\""},
+        {"the second of a name's digests", "C:\\Start\\ta.key", "ta.key", true, ""},
+        {"none of a name's digests", "C:\\Start\\ta.key", "zelvo-ca.crt", false,
+         "Digest check failed: C:\\Start\\ta.key: its SHA-256 is " + AbcDigest},
         {"missing file", "C:\\Start\\missing.exe", "OpenVPN64.exe", false,
          "Digest check failed: C:\\Start\\missing.exe: the file is missing"},
         {"unreadable file", "C:\\Start\\locked.exe", "OpenVPN64.exe", false,
@@ -49,6 +57,7 @@ TEST(IsAuthentic, NeedsADigestForTheNameAndMatchingBytes) {
     files.put("C:\\Start\\OpenVPN64.exe", "abc");
     files.put("C:\\Start\\ob32-openvpn.exe", "abc");
     files.put("C:\\Start\\locked.exe", "abc");
+    files.put("C:\\Start\\ta.key", "abc");
     files.refuseRead("C:\\Start\\locked.exe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,8 +74,9 @@ TEST(HasDigest, OnlyNamesTheTableVouchesFor) {
     EXPECT_FALSE(common::HasDigest("", Table)) << "the closing entry names nothing";
 }
 
-// A program file without an entry could never pass the check, so a tool would refuse it for good.
-TEST(IsAuthentic, TheDigestTableNamesEveryProgramFileAToolDownloads) {
+// A program file, or a file that becomes part of OpenVPN's configuration, without an entry could
+// never pass the check, so a tool would refuse it for good.
+TEST(IsAuthentic, TheDigestTableNamesEveryFileAToolDownloads) {
     std::vector<std::string> downloaded = {"OpenVPN64.exe", "OpenVPN32.exe"};
     for (bool wow64 : {true, false}) {
         for (std::string_view name : common::NocturoFileNames) {
@@ -86,6 +96,12 @@ TEST(IsAuthentic, TheDigestTableNamesEveryProgramFileAToolDownloads) {
         const auto entries = std::count_if(std::begin(settings::Digests), std::end(settings::Digests),
                                            [&](const settings::Digest& d) { return folded(d.fileName) == folded(name); });
         EXPECT_EQ(entries, 1);
+    }
+    for (const char* name : {"sample.ovpn", "ta.key", "zelvo-ca.crt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(std::count_if(std::begin(settings::Digests), std::end(settings::Digests),
+                                [&](const settings::Digest& d) { return folded(d.fileName) == name; }),
+                  1);
     }
 }
 

@@ -29,15 +29,15 @@ const std::string AddressNotAnsi =
 
 std::string mirror(std::size_t index, const std::string& path) { return std::string(common::DownloadMirrors[index]) + path; }
 
-// A 64-bit PC whose start folder holds every file, with digests for the program files; the
+// A 64-bit PC whose start folder holds every file, with digests for each of them; the
 // mirrors serve the same files and the server list.
 class InstallerDetails : public ::testing::Test {
 protected:
     InstallerDetails() {
         fake.system.wow64 = true;
-        provide("sample.ovpn", "files/sample.ovpn", Template, false);
-        provide("ta.key", "files1/ta.key", "tls key\r\n", false);
-        provide("zelvo-ca.crt", "files1/zelvo-ca.crt", "certificate\r\n", false);
+        provide("sample.ovpn", "files/sample.ovpn", Template, true);
+        provide("ta.key", "files1/ta.key", "tls key\r\n", true);
+        provide("zelvo-ca.crt", "files1/zelvo-ca.crt", "certificate\r\n", true);
         for (std::string_view name : common::NocturoFileNames) {
             const std::string prefixed = "ob64-" + std::string(name);
             provide(prefixed, "files1/" + prefixed, "MZ " + prefixed, true);

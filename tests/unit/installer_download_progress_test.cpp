@@ -5,6 +5,7 @@
 #include "common/mirror_paths.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/fakes/sha256.h"
 #include "tests/support/installer_texts.h"
 
 namespace {
@@ -24,8 +25,11 @@ TEST(InstallerDownloadProgress, CancelDuringADownloadEndsWithoutAMessageAndNoPar
     fake.internet.serve(mirror("files/sample.ovpn"), "client\r\nremote 192.0.2.1 1194\r\n");
     fake.internet.serve(mirror("files1/ta.key"), "tls key\r\n");
     fake.prompts.answers = {true};
+    const std::string templateDigest = fakes::Sha256Hex("client\r\nremote 192.0.2.1 1194\r\n");
+    const std::string keyDigest = fakes::Sha256Hex("tls key\r\n");
+    const std::vector<settings::Digest> digests = {{"sample.ovpn", templateDigest}, {"ta.key", keyDigest}, {"", ""}};
     ui::Application application(fake.prompts);
-    installer::TForm1 form(application, services);
+    installer::TForm1 form(application, services, digests);
     fake.internet.onOpenUrl = [&](const std::string& opened) {
         if (opened == mirror("files1/ta.key")) form.DownloadProgress.CancelBtn.click();
     };

@@ -52,7 +52,7 @@ std::vector<MirrorFile> mirrorFiles(bool wow64) {
 }
 
 // The installer on a PC with fakes; every mirror serves every file and the server list, and the
-// digest table vouches for each program file as the mirrors hold it.
+// digest table vouches for each file as the mirrors hold it.
 class InstallerForm : public ::testing::Test {
 protected:
     InstallerForm() { setWidth(true); }
@@ -68,7 +68,6 @@ protected:
         digestNames.clear();
         digestValues.clear();
         for (const auto& f : files) {
-            if (f.name == "sample.ovpn" || f.name == "ta.key" || f.name == "zelvo-ca.crt") continue;
             digestNames.push_back(f.name);
             digestValues.push_back(fakes::Sha256Hex(f.bytes));
         }
@@ -162,7 +161,15 @@ TEST_F(InstallerForm, OnlyTheMissingOrForgedSupportFilesAreFetched) {
          {},
          {"files1/ta.key", "files1/ob64-openssl.exe"}},
         {"obfuscation file forged", {}, {{"ob64-openvpn.exe", "MZ planted"}}, {"files1/ob64-openvpn.exe"}},
-        {"support file without a digest is taken as it is", {}, {{"sample.ovpn", "anything"}}, {}},
+        // Planted by another program: each would become part of OpenVPN's configuration.
+        {"template planted",
+         {},
+         {{"sample.ovpn", "client\r\ndhcp-option DNS 203.0.113.66\r\nmanagement 0.0.0.0 7505\r\n"}},
+         {"files/sample.ovpn"}},
+        {"certificate and key planted",
+         {},
+         {{"ta.key", "planted key\r\n"}, {"zelvo-ca.crt", "planted authority\r\n"}},
+         {"files1/ta.key", "files1/zelvo-ca.crt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -182,7 +189,6 @@ TEST_F(InstallerForm, OnlyTheMissingOrForgedSupportFilesAreFetched) {
                   c.expectFetched.empty() ? std::vector<std::string>{} : std::vector<std::string>{Question});
         EXPECT_EQ(fake.internet.headUrls.size(), c.expectFetched.empty() ? 0u : 1u);
         for (const auto& f : files) {
-            if (f.name == "sample.ovpn" && !c.forged.empty() && c.forged[0].first == "sample.ovpn") continue;
             EXPECT_EQ(fake.files.bytes(local(f.name)), f.bytes) << f.name;
         }
     }
@@ -261,6 +267,7 @@ TEST_F(InstallerForm, AFailedOrForgedDownloadIsDeletedAndEndsWithTheBox) {
         {"forged installer", "files1/OpenVPN64.exe", std::string(1811264, 'x'), 200, 0},
         {"forged obfuscation file", "files1/ob64-openvpn.exe", "MZ forged", 200, 0},
         {"support file not found", "files/sample.ovpn", "<html>404</html>", 404, 0},
+        {"forged certificate", "files1/zelvo-ca.crt", "planted authority\r\n", 200, 0},
         {"connection broken during the installer", "files1/OpenVPN64.exe", std::string(1811264, 'i'), 200, 3},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -62,25 +64,31 @@ protected:
         fake.system.wow64 = wow64;
         installer = wow64 ? "OpenVPN64.exe" : "OpenVPN32.exe";
         const std::string prefix(common::NocturoPrefix(wow64));
-        names.clear();
         digests.clear();
+        names.clear();
+        hashes.clear();
         // Of the exact size start-up expects, so it fetches nothing.
         fake.files.put(local(installer), std::string(wow64 ? 1811264 : 1712392, 'i'));
-        names.push_back(installer);
+        std::vector<std::string> provided = {installer, "sample.ovpn", "ta.key", "zelvo-ca.crt"};
         for (std::string_view name : common::NocturoFileNames) {
-            names.push_back(prefix + std::string(name));
-            fake.files.put(local(names.back()), "MZ obfuscating " + std::string(name));
+            provided.push_back(prefix + std::string(name));
+            fake.files.put(local(provided.back()), "MZ obfuscating " + std::string(name));
         }
-        for (const std::string& name : names)
-            digests.push_back({name, hashes.emplace_back(fakes::Sha256Hex(*fake.files.bytes(local(name))))});
-        digests.push_back({"", ""});
         fake.files.putLines(local("sample.ovpn"), Template);
         fake.files.put(local("ta.key"), "tls key");
         fake.files.put(local("zelvo-ca.crt"), "certificate");
+        for (const std::string& name : provided) vouchFor(name);
+        digests.push_back({"", ""});
         fake.shell.onRun = [this](const FakeShell::Run& run) {
             if (run.program == local(installer)) installNewOpenVpn();
             return FakeShell::Outcome::Ends;
         };
+    }
+
+    // The digest table vouches for the file's present bytes too (a name may have several digests).
+    void vouchFor(const std::string& name) {
+        const settings::Digest digest{names.emplace_back(name), hashes.emplace_back(fakes::Sha256Hex(*fake.files.bytes(local(name))))};
+        digests.insert(digests.empty() || !digests.back().fileName.empty() ? digests.end() : digests.end() - 1, digest);
     }
 
     void installNewOpenVpn() {
@@ -176,8 +184,9 @@ protected:
     platform::Services services = fake.services();
     std::unique_ptr<ui::Application> application;
     std::string installer;
-    std::vector<std::string> names;
-    std::vector<std::string> hashes;
+    // Where the digest table's texts live: a deque keeps them in place as it grows.
+    std::deque<std::string> names;
+    std::deque<std::string> hashes;
     std::vector<settings::Digest> digests;
     std::unique_ptr<installer::TForm1> form;
     std::vector<Pause> pauses;
@@ -356,6 +365,7 @@ TEST_F(Installation, TheConfigurationFromTheTemplate) {
         fake = fakes::FakeServices{};
         setWidth(true);
         fake.files.putLines(local("sample.ovpn"), c.templateLines);
+        vouchFor("sample.ovpn");
         install({true, false}, c.manual, c.manualAddress);
         EXPECT_EQ(fake.files.readLines(config("ZELVO-1.ovpn")), c.expected);
     }
@@ -510,6 +520,16 @@ TEST_F(Installation, AFailureEndsInABoxOfWhatWasDoneAndAWayOut) {
          "OpenVPN's installer OpenVPN64.exe in the installer's folder failed its check, so nothing has been changed. "
          "Please close this window and start the installer again: it fetches the file anew.",
          false},
+        {"another certificate authority planted after start-up",
+         [this] { beforeNext = [this] { fake.files.put(local("zelvo-ca.crt"), "planted authority"); }; },
+         "The file zelvo-ca.crt in the installer's folder failed its check, so nothing has been changed. "
+         "Please close this window and start the installer again: it fetches the file anew.",
+         false},
+        {"the key gone after start-up",
+         [this] { beforeNext = [this] { fake.files.remove(local("ta.key")); }; },
+         "The file ta.key in the installer's folder failed its check, so nothing has been changed. "
+         "Please close this window and start the installer again: it fetches the file anew.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -610,6 +630,43 @@ TEST_F(Installation, OpenVpnsInstallerIsHeldFromItsCheckUntilItRuns) {
     EXPECT_FALSE(fake.files.isHeld(local(installer))) << "released once it has run";
     EXPECT_TRUE(fake.files.has(config("ZELVO-1.ovpn")));
     EXPECT_TRUE(form->FinishBtn.visible());
+}
+
+// What OpenVPN reads is what was checked: the certificate, the key and the template are held from
+// their check, before anything changes, until they have been copied into its configuration folder.
+TEST_F(Installation, TheConfigurationFilesAreHeldFromTheirCheckUntilCopied) {
+    const std::vector<std::string> configFiles = {"zelvo-ca.crt", "ta.key", "sample.ovpn"};
+    std::vector<std::string> swaps;
+    beforeNext = [this, &swaps, &configFiles] { fake.files.afterHash = [this, &swaps, &configFiles](const std::string& path) {
+        if (std::find_if(configFiles.begin(), configFiles.end(), [&](const std::string& n) { return local(n) == path; }) ==
+            configFiles.end()) {
+            return;
+        }
+        bool swapped = fake.files.rename(path, local("moved"));
+        try {
+            fake.files.writeBytes(path, "planted\r\n");
+            swapped = true;
+        } catch (const platform::IoError&) {
+        }
+        swaps.push_back(swapped ? "swapped" : "refused");
+    }; };
+    std::vector<bool> heldWhileOpenVpnInstalls;
+    fake.shell.onRun = [this, &heldWhileOpenVpnInstalls, &configFiles](const FakeShell::Run& run) {
+        if (run.program == local(installer)) {
+            for (const std::string& name : configFiles) heldWhileOpenVpnInstalls.push_back(fake.files.isHeld(local(name)));
+            installNewOpenVpn();
+        }
+        return FakeShell::Outcome::Ends;
+    };
+    install();
+    EXPECT_EQ(swaps, std::vector<std::string>(4, "refused")) << "the template is checked at Next and again when held";
+    EXPECT_EQ(heldWhileOpenVpnInstalls, std::vector<bool>(3, true));
+    for (const std::string& name : configFiles) EXPECT_FALSE(fake.files.isHeld(local(name))) << name << " released";
+    EXPECT_EQ(fake.files.bytes(config("zelvo-ca.crt")), "certificate");
+    EXPECT_EQ(fake.files.bytes(config("ta.key")), "tls key");
+    EXPECT_TRUE(form->FinishBtn.visible());
+    EXPECT_EQ(fake.files.readBytes(config("ZELVO-1.ovpn")),
+              "client\r\nremote 192.0.2.11 1194\r\nremote-cert-tls server\r\nremote 192.0.2.11 1194\r\nverb 3\r\n");
 }
 
 TEST_F(Installation, ClosingTheWindowEndsThePausesAndTheStepsStillRun) {

@@ -25,10 +25,11 @@ protected:
     InstallerServerList() {
         fake.system.wow64 = true;
         fake.setCurrentDirectory(Start);
-        fake.files.put(local("sample.ovpn"), "client\r\nremote 192.0.2.1 1194\r\n");
-        fake.files.put(local("ta.key"), "tls key\r\n");
-        fake.files.put(local("zelvo-ca.crt"), "certificate\r\n");
-        std::vector<std::pair<std::string, std::string>> programs;
+        std::vector<std::pair<std::string, std::string>> programs = {
+            {"sample.ovpn", "client\r\nremote 192.0.2.1 1194\r\n"},
+            {"ta.key", "tls key\r\n"},
+            {"zelvo-ca.crt", "certificate\r\n"},
+        };
         for (std::string_view name : common::NocturoFileNames) {
             const std::string prefixed = std::string(common::NocturoPrefix(true)) + std::string(name);
             programs.push_back({prefixed, "MZ " + prefixed});

@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "launcher/form.h"
+#include "platform/errors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
 
 namespace {
 
 using fakes::FakePrompts;
+using fakes::FakeShell;
 
 const std::string Start = "C:\\Users\\me\\Downloads";
 const std::string Manifest = std::string(settings::ThirdMirror) + "serverlist/updater.txt";
@@ -275,13 +277,67 @@ TEST_F(LauncherForm, ButtonsOpenOnlyGenuineTools) {
     EXPECT_EQ(fake.shell.opens.size(), 1u);
     EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
 
-    fake.files.remove(local("a.exe"));
+}
+
+// A tool gone since start-up is fetched and checked at its button, or not opened: never opened
+// unchecked, whatever another program put there meanwhile.
+TEST_F(LauncherForm, AButtonWhoseToolHasGoneFetchesItOrOpensNothing) {
+    struct Case {
+        const char* title;
+        std::string served;
+        bool opened;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"fetched genuine", ToolA, true, {}},
+        {"fetched forged", "MZ forged", false, {UpdateProblem}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        fake.setCurrentDirectory(Start);
+        serveManifest("T\r\na.exe\r\nA\r\n");
+        fake.files.put(local("a.exe"), ToolA);
+        start();
+        fake.files.remove(local("a.exe"));
+        fake.internet.serve(url("a.exe"), c.served);
+        ASSERT_EQ(form->buttons().size(), 1u);
+        form->buttons()[0]->click();
+        EXPECT_EQ(fake.internet.openedUrls, (std::vector<std::string>{Manifest, url("a.exe")}));
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(fake.shell.opens.size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(fake.files.bytes(local("a.exe")), c.opened ? std::optional<std::string>(ToolA) : std::nullopt);
+    }
+}
+
+// What the shell opens is what was checked: the tool is held from its check until the shell has
+// been asked to open it, and another program's attempt to change or move it meanwhile is refused.
+TEST_F(LauncherForm, AToolIsHeldFromItsCheckUntilTheShellHasOpenedIt) {
+    serveManifest("T\r\na.exe\r\nA\r\n");
+    fake.files.put(local("a.exe"), ToolA);
+    start();
+    ASSERT_EQ(form->buttons().size(), 1u);
+    std::vector<std::string> swaps;
+    fake.files.afterHash = [this, &swaps](const std::string& path) {
+        bool swapped = fake.files.rename(path, local("moved.exe"));
+        try {
+            fake.files.writeBytes(path, "MZ planted");
+            swapped = true;
+        } catch (const platform::IoError&) {
+        }
+        swaps.push_back(swapped ? "swapped" : "refused");
+    };
+    std::vector<bool> heldWhileOpening;
+    fake.shell.onOpen = [this, &heldWhileOpening](const FakeShell::Open& open) {
+        heldWhileOpening.push_back(fake.files.isHeld(open.target));
+    };
     form->buttons()[0]->click();
-    // Left to the shell, with no box of the launcher's own; that the shell shows nothing either
-    // only the real program can show.
-    ASSERT_EQ(fake.shell.opens.size(), 2u);
-    EXPECT_EQ(fake.shell.opens[1].target, local("a.exe"));
-    EXPECT_EQ(boxes(), std::vector<std::string>{"This tool file could not be verified and was not opened: b.exe"});
+    EXPECT_EQ(swaps, std::vector<std::string>{"refused"});
+    EXPECT_EQ(heldWhileOpening, std::vector<bool>{true});
+    ASSERT_EQ(fake.shell.opens.size(), 1u);
+    EXPECT_EQ(fake.shell.opens[0].target, local("a.exe"));
+    EXPECT_FALSE(fake.files.isHeld(local("a.exe"))) << "released once the shell has it";
+    EXPECT_EQ(fake.files.bytes(local("a.exe")), ToolA);
 }
 
 // Manifests as editors save them: the mark and the line ends are no part of any line; what is no

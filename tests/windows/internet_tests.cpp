@@ -225,6 +225,30 @@ TEST_F(InternetTest, ASilentServerEndsInAFailureAfterTheTimeOut) {
     EXPECT_EQ(server_.requests().size(), 2u) << "both requests were sent and left unanswered";
 }
 
+// The overall limit holds while a request waits for its answer too, even when the idle time-out
+// is longer: the request fails at the limit (shortened here; the programs use 10 minutes).
+TEST_F(InternetTest, TheOverallLimitEndsARequestThatIsStillWaitingForItsAnswer) {
+    constexpr unsigned IdleMs = 30000;
+    constexpr unsigned OverallMs = 2000;
+    platform::win32::Win32Internet internet(IdleMs, OverallMs);
+    server_.staySilent();
+    const auto session = internet.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    for (const bool head : {false, true}) {
+        SCOPED_TRACE(head ? "HEAD" : "GET");
+        const auto start = std::chrono::steady_clock::now();
+        if (head) {
+            EXPECT_FALSE(internet.head(server_.url("/files1/ob32-c_rehash")));
+        } else {
+            EXPECT_EQ(session->openUrl(server_.url("/serverlist/updater.txt")), nullptr);
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::milliseconds(OverallMs + 3000));
+        EXPECT_GE(elapsed, std::chrono::milliseconds(OverallMs - 500));
+        EXPECT_NE(internet.lastError(), "");
+    }
+}
+
 // A body that keeps trickling in: every read hands over what has come instead of waiting to fill
 // the buffer, and the whole download ends as a failure at the overall limit, long before the last
 // byte and although no wait for a byte ever reached the idle time-out (shortened here; the
