@@ -497,10 +497,10 @@ TEST_F(TweakerForm, NocturoSwitch) {
          [](TweakerForm& t) { t.fake.files.putLines(Marker, {"0"}); }, {true}, ask, 0, false, true},
         {"a marker left over with OpenVPN's stock files: No changes nothing",
          [](TweakerForm& t) { t.fake.files.putLines(Marker, {"0"}); }, {false}, ask, 1, true, false},
-        {"a marker left over with one file of OpenVPN's own",
+        {"a marker left over with OpenVPN's own openvpn.exe among the other eight",
          [](TweakerForm& t) {
              t.putNocturoInPlace();
-             t.fake.files.put(BinDir + "\\openssl.exe", "old");
+             t.fake.files.put(InstalledExe, std::string(Exe64Size, 'x'));
          },
          {false}, ask, 1, true, false},
         {"package missing", [](TweakerForm& t) { t.fake.files.remove(start("OpenVPN64.exe")); }, {}, refused, 1,
