@@ -1,5 +1,6 @@
 #include "common/nocturo.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -43,6 +44,14 @@ bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
                          std::span<const settings::Digest> digests) {
     Sources sources;
     return HoldSources(s, StartFolder, digests, sources);
+}
+
+bool NocturoFilesInPlace(platform::Services& s, const std::string& BinDir,
+                         std::span<const settings::Digest> digests) {
+    const std::string prefix(NocturoPrefix(s.system.isWow64()));
+    return std::all_of(NocturoFileNames.begin(), NocturoFileNames.end(), [&](std::string_view name) {
+        return IsAuthentic(s, JoinPath(BinDir, name), prefix + std::string(name), digests);
+    });
 }
 
 namespace {

@@ -42,6 +42,12 @@ bool NocturoFilesPresent(platform::Services& s, const std::string& StartFolder);
 bool NocturoFilesGenuine(platform::Services& s, const std::string& StartFolder,
                          std::span<const settings::Digest> digests = settings::Digests);
 
+// True when BinDir holds all nine files of the PC's width as they are in StartFolder's genuine
+// set: each passes the check an activation makes of its source. A marker may outlive the files
+// (OpenVPN installed again), so the marker alone never says OpenVPN understands the Nocturo line.
+bool NocturoFilesInPlace(platform::Services& s, const std::string& BinDir,
+                         std::span<const settings::Digest> digests = settings::Digests);
+
 // The outcome of putting the obfuscation-capable files in place.
 enum class NocturoActivation {
     Activated,    // all nine replaced, the marker written

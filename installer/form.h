@@ -115,6 +115,8 @@ private:
     void pauseAtPace(unsigned milliseconds);
     void removeOldInstallation(bool wide64);
     bool isOpenVpnFolder(const std::string& folder);
+    bool holdsStartFolder(const std::string& folder);
+    std::string keptFolderNote() const;
     void deleteKeyIfPresent(const common::OpenVpnKeyPlace& place, const std::string& key);
     enum class RunOutcome { Ended, NotStarted, StillRunning };
     RunOutcome runAndWait(const std::string& program);
@@ -139,6 +141,8 @@ private:
     ui::Image* shownSlide_ = nullptr;
     // How far the installation sequence has come (installation.cpp).
     int stage_ = 0;
+    // An older installation's folder left in place because the start folder lies inside it.
+    std::string keptFolder_;
 };
 
 }  // namespace installer

@@ -142,6 +142,7 @@ void TForm1::runSequence() {
     renameShortcut();
     stage_ = ShortcutRenamed;
     offerNocturo();
+    if (!keptFolder_.empty()) services_.prompts.info(keptFolderNote());
     fillProgressBar();
 }
 
@@ -163,7 +164,8 @@ std::string TForm1::progressReport() const {
         "desktop shortcut renamed",
     };
     const auto done = stages.begin() + stage_;
-    return "Done: " + joined({stages.begin(), done}) + ".\nNot done: " + joined({done, stages.end()}) + ".";
+    const std::string report = "Done: " + joined({stages.begin(), done}) + ".\nNot done: " + joined({done, stages.end()}) + ".";
+    return keptFolder_.empty() ? report : report + "\n" + keptFolderNote();
 }
 
 bool TForm1::confirmInstallation() {
@@ -225,7 +227,11 @@ void TForm1::removeOldInstallation(bool wide64) {
         advance(7);
     }
     if (clearAway) {
-        if (openVpnFolder) services_.files.removeTree(withoutClosingBackslash(installDir));
+        if (openVpnFolder && holdsStartFolder(installDir)) {
+            keptFolder_ = withoutClosingBackslash(installDir);
+        } else if (openVpnFolder) {
+            services_.files.removeTree(withoutClosingBackslash(installDir));
+        }
         showSlide(FreedomImg);
         advance(7);
         deleteKeyIfPresent(place, OldGuiKey);
@@ -253,6 +259,24 @@ bool TForm1::isOpenVpnFolder(const std::string& folder) {
     return services_.files.exists(common::JoinPath(path, "bin\\openvpn.exe")) ||
            services_.files.exists(common::JoinPath(path, "Uninstall.exe")) ||
            common::Contains(services_.system.upper(lastName(path)), "OPENVPN");
+}
+
+// The start folder holds the user's files and the installer's own (the Nocturo files among them):
+// the folder it lies in, at any depth and under any spelling, is never deleted.
+bool TForm1::holdsStartFolder(const std::string& folder) {
+    const std::string target = withoutClosingBackslash(folder);
+    std::string inner = withoutClosingBackslash(StartFolder);
+    for (;;) {
+        if (common::EqualsIgnoringAsciiCase(inner, target) || services_.files.sameEntry(inner, target)) return true;
+        const auto cut = inner.find_last_of('\\');
+        if (cut == std::string::npos || inner.size() <= 3) return false;
+        inner = withoutClosingBackslash(inner.substr(0, cut + 1));
+    }
+}
+
+std::string TForm1::keptFolderNote() const {
+    return "The folder of the older OpenVPN, " + keptFolder_ +
+           ", was not deleted: the installer was started from a folder inside it, and your files there were kept.";
 }
 
 // A program that cannot be started is passed over, and its outcome is not looked at.

@@ -47,9 +47,17 @@ void TForm1::ApplyBtnClick() {
         return;
     }
 
+    const std::string shadow = shadowConfigPath();
+    if (const std::string inTheWay = shadowInTheWay(shadow); !inTheWay.empty()) {
+        services_.prompts.info(inTheWay);
+        return;
+    }
+    // A marker can outlive the files it stands for: the Nocturo line goes only into a configuration
+    // for an OpenVPN that understands it.
+    if (choice.nocturo && !nocturoInPlace() && !offerActivation()) return;
+
     // The ShadowConfig first: when it cannot be written the configuration stays as it was. Both
     // are replaced whole or not at all.
-    const std::string shadow = shadowConfigPath();
     if (choice.nocturo) {
         common::WriteConfig(services_.files, shadow, ShadowConfigLines(choice, ServerAddress));
     } else if (services_.files.exists(shadow)) {

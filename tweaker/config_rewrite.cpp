@@ -82,7 +82,18 @@ std::string MissingLinesMessage(const std::string& fileName, const TweakFindings
 }
 
 std::vector<std::string> ShadowConfigLines(const TweakChoice& choice, const std::string& ServerAddress) {
-    return common::StandardLayout(choice.transportRow, ServerAddress, choice.dnsRow, choice.mtu);
+    std::vector<std::string> lines = {std::string(ShadowConfigMark)};
+    const std::vector<std::string> layout =
+        common::StandardLayout(choice.transportRow, ServerAddress, choice.dnsRow, choice.mtu);
+    lines.insert(lines.end(), layout.begin(), layout.end());
+    return lines;
+}
+
+bool IsOwnShadowConfig(const std::vector<std::string>& lines) {
+    if (!lines.empty() && lines.front() == ShadowConfigMark) return true;
+    const common::ConfigSettings settings = common::ReadSettings(lines);
+    return settings.transportRow && !settings.nocturo &&
+           lines == common::StandardLayout(settings.transportRow, settings.address, settings.dnsRow, settings.mtu);
 }
 
 }  // namespace tweaker

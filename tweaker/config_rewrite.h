@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/config_files.h"
@@ -37,7 +38,18 @@ common::LineRule TweakRule(const TweakChoice& choice, TweakFindings* findings = 
 // missing line; empty when nothing is missing.
 std::string MissingLinesMessage(const std::string& fileName, const TweakFindings& findings);
 
-// The ShadowConfig: the standard layout with the user's own transport, never a Nocturo line.
+// The first line of every ShadowConfig: a comment, which OpenVPN passes over, by which the tweaker
+// knows the file for its own.
+inline constexpr std::string_view ShadowConfigMark =
+    "# Kept by the ZELVO Protocol Tweak: your own protocol and port while Nocturo is on";
+
+// The ShadowConfig: the mark, then the standard layout with the user's own transport, never a
+// Nocturo line.
 std::vector<std::string> ShadowConfigLines(const TweakChoice& choice, const std::string& ServerAddress);
+
+// True when the lines are a ShadowConfig the tweaker wrote: one that starts with the mark, or one
+// written before the mark was, which is the standard layout exactly as its own settings give it.
+// Any other file of that name is the user's, and the tweaker neither replaces nor deletes it.
+bool IsOwnShadowConfig(const std::vector<std::string>& lines);
 
 }  // namespace tweaker

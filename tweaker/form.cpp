@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "common/web.h"
+#include "tweaker/config_rewrite.h"
 #include "platform/errors.h"
 
 namespace tweaker {
@@ -345,6 +346,17 @@ std::string TForm1::shadowConflict() const {
                " has the name of the ZELVO installer's template, which the copy of your settings kept in " +
                StartFolder + " would take the place of. Nothing was changed. Please give the configuration another name.";
     return {};
+}
+
+// The start folder may hold the user's own file of the configuration's name (a download folder
+// often keeps a copy of one): only a ShadowConfig the tweaker wrote is replaced or deleted.
+std::string TForm1::shadowInTheWay(const std::string& shadow) {
+    if (!services_.files.exists(shadow)) return {};
+    const std::optional<common::ConfigText> text = common::ReadConfig(services_.files, shadow);
+    if (text && IsOwnShadowConfig(text->lines)) return {};
+    return "The Protocol Tweak keeps a copy of your settings as " + shadow +
+           ", but the file there is not one it made. Nothing was changed. Please move or rename that file, or start "
+           "the Protocol Tweak from another folder.";
 }
 
 // Every proto and remote line of the ShadowConfig sets the transport, a later one over an earlier

@@ -75,10 +75,18 @@ private:
     std::string shadowConfigPath() const;
     // Why the ShadowConfig has no place of its own, as a box; empty when it has one.
     std::string shadowConflict() const;
+    // The box for a file at the ShadowConfig's path that the tweaker did not write; empty when
+    // there is none, or it is the tweaker's own. Throws platform::IoError when it cannot be read.
+    std::string shadowInTheWay(const std::string& shadow);
     // The chosen configuration's text; nothing, with a box naming the file, when it cannot be read,
     // is not text, or has line ends of a carriage return alone.
     std::optional<common::ConfigText> readConfig(const std::string& fileName);
     bool nocturoReady();
+    // The marker is there and OpenVPN's program folder holds the obfuscation-capable files.
+    bool nocturoInPlace();
+    // The readiness check, the question and the activation; false, with the switch back on "Off",
+    // unless the files are now in place.
+    bool offerActivation();
     bool readBinDir(std::string& BinDir);
     void refuseNocturo();
 

@@ -20,24 +20,35 @@ void TForm1::NocturoRadioClick() {
         ConfigRadio.bringToFront();
         return;
     }
-    if (services_.files.exists(common::JoinPath(StartFolder, common::NocturoMarker))) return;
+    if (nocturoInPlace()) return;
+    offerActivation();
+}
+
+bool TForm1::nocturoInPlace() {
+    std::string BinDir;
+    return services_.files.exists(common::JoinPath(StartFolder, common::NocturoMarker)) && readBinDir(BinDir) &&
+           common::NocturoFilesInPlace(services_, BinDir, facts_.digests);
+}
+
+bool TForm1::offerActivation() {
     if (!nocturoReady()) {
         refuseNocturo();
-        return;
+        return false;
     }
     if (!services_.prompts.confirm(NocturoQuestion)) {
         NocturoRadio.setItemIndex(1);
-        return;
+        return false;
     }
     std::string BinDir;
     // A set changed since the check is refused too: nothing unverified reaches OpenVPN's folder.
     if (!readBinDir(BinDir) || !common::ActivateNocturo(services_, StartFolder, BinDir, facts_.digests)) {
         refuseNocturo();
-        return;
+        return false;
     }
     ConfigRadio.setEnabled(false);
     ConfigRadio.show();
     ConfigHint.show();
+    return true;
 }
 
 // OpenVPN's package of the PC's width in StartFolder, the stock openvpn.exe of the expected size

@@ -1,11 +1,14 @@
 #include "platform/win32/shell.h"
 
+#include "platform/win32/desktop_shell.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/shell_dlls.h"
 #include "platform/win32/text.h"
 
 #include <windows.h>
+
+#include <string_view>
 
 namespace platform::win32 {
 
@@ -50,15 +53,33 @@ void traceFailedStart(const std::string& what, DWORD error) {
     OutputDebugStringW(toWide("Start failed: " + what + ": " + errorText("Error", error)).c_str());
 }
 
+// An http or https address, the scheme in any letter case.
+bool isWebAddress(const std::string& target) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (target.size() >= scheme.size() &&
+            CompareStringOrdinal(toWide(target.substr(0, scheme.size())).c_str(), -1, toWide(std::string(scheme)).c_str(),
+                                 -1, TRUE) == CSTR_EQUAL) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Win32Shell::open(const std::string& target, WindowHandle owner) {
+    UseCom();
+    // The tool runs elevated: a web page goes to the shell of the user's desktop, so the browser
+    // runs with the user's rights. Only where that shell cannot be reached does the tool open it.
+    if (isWebAddress(target)) {
+        if (OpenThroughDesktop(toWide(target))) return;
+        OutputDebugStringW(toWide("The desktop's shell did not open " + target + "; opening it from here").c_str());
+    }
     const ShellApi* shell = shellApi();
     if (!shell) {
         traceFailedStart(target, GetLastError());
         return;
     }
-    UseCom();
     const auto result = reinterpret_cast<INT_PTR>(shell->ShellExecuteW(reinterpret_cast<HWND>(owner), L"open",
                                                                        toWide(target).c_str(), nullptr, nullptr,
                                                                        SW_SHOWNORMAL));

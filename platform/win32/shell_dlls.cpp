@@ -34,11 +34,11 @@ void UseCom() {
     if (const ComApi* api = comApi()) api->CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
-HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object) {
+HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context) {
     const ComApi* api = comApi();
     if (!api) return E_FAIL;
     UseCom();
-    return api->CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, iid, object);
+    return api->CoCreateInstance(kind, nullptr, context, iid, object);
 }
 
 }  // namespace platform::win32

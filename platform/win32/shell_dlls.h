@@ -27,7 +27,8 @@ const ShellApi* shellApi();
 // picture decoder need it.
 void UseCom();
 
-// CoCreateInstance of an in-process server, COM started on this thread first; E_FAIL without ole32.
-HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object);
+// CoCreateInstance (of an in-process server unless another context is given), COM started on this
+// thread first; E_FAIL without ole32.
+HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context = CLSCTX_INPROC_SERVER);
 
 }  // namespace platform::win32

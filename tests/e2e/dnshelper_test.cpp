@@ -85,10 +85,8 @@ TEST_F(DnsHelper, ASlowNetshIsAwaitedWhileTheWindowKeepsAnswering) {
 }
 
 TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
-    // The shell opens web addresses with the http class's command: a recorder for this test.
-    const std::filesystem::path browser = folder.path() / "browser.exe";
-    std::filesystem::copy_file(programFolder().parent_path() / "standins" / "netsh.exe", browser);
-    setVariable(L"ZELVO_BROWSER_LOG", folder.path() / "browser.log");
+    // The shell opens web addresses with the http class's command: a recorder for this test. The
+    // desktop's shell runs it, which has none of the tool's environment: the log is on its line.
     const std::string key = "SOFTWARE\\Classes\\http\\shell\\open\\command";
     struct Restore {
         std::string key;
@@ -98,7 +96,8 @@ TEST_F(DnsHelper, WebRtcItemOpensItsPageAndRunsNothing) {
             else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, widen(key).c_str(), nullptr);
         }
     } restore{key};
-    setRegistryString(true, key, "", "\"" + browser.string() + "\" %1");
+    setRegistryString(true, key, "",
+                      "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + (folder.path() / "browser.log").string() + "\"");
 
     HWND window = start();
     ASSERT_NE(window, nullptr);

@@ -10,6 +10,9 @@ namespace e2e::tweaking {
 inline const std::string OpenVpnKey = "SOFTWARE\\OpenVPN";
 inline const std::string Caption = "Protocol Tweak";
 inline const std::string AppTitle = "Protocol";
+inline const char* const ObfuscationFiles[] = {"c_rehash",        "libeay32.dll", "liblzo2-2.dll", "libpkcs11-helper-1.dll",
+                                               "ssleay32.dll",    "openssl.exe",  "openvpn-gui.exe", "openvpn.exe",
+                                               "openvpnserv.exe"};
 
 // Replaces the text of an edit field key by key, as the user types.
 inline void typeInto(HWND edit, const std::string& text) {
@@ -37,6 +40,16 @@ protected:
     std::filesystem::path startDir() const { return folder.path() / "start"; }
     std::filesystem::path config(const std::string& name) const { return configDir() / name; }
     void registerConfigDir(const std::string& dir) { setRegistryString(true, OpenVpnKey, "config_dir", dir); }
+    // What an activation leaves: OpenVPN's program folder registered and holding the
+    // obfuscation-capable files, and the marker in the folder `in`.
+    void putNocturoInPlace(const std::filesystem::path& in) {
+        const std::filesystem::path bin = folder.path() / "OpenVPN bin";
+        std::filesystem::create_directories(bin);
+        setRegistryString(true, OpenVpnKey, "exe_path", (bin / "openvpn.exe").string());
+        for (const char* name : ObfuscationFiles)
+            writeBytes(bin / name, readBytes(fixture(std::string("nocturo/ob64-") + name)));
+        writeBytes(in / "nocturo.rdy", "0\r\n");
+    }
     void startProgram(const std::filesystem::path& in) {
         program = std::make_unique<Program>(programPath("tweaker.exe"), in, AppTitle);
     }

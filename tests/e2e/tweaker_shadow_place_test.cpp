@@ -35,8 +35,8 @@ TEST_F(TweakerConfigs, StartedFromTheConfigurationFolderItChangesNothing) {
         {"in capitals with a trailing separator", Upper(configDir().string()) + "\\"},
         {"in its short form", shortForm},
     };
-    // Nocturo on needs its files in place: the marker says they are.
-    writeBytes(configDir() / "nocturo.rdy", "0\r\n");
+    // Nocturo on needs its files in place.
+    putNocturoInPlace(configDir());
     for (const auto& spelling : spellings) {
         for (bool nocturo : {false, true}) {
             SCOPED_TRACE(std::string(spelling.name) + (nocturo ? ", Nocturo on" : ", Nocturo off"));
@@ -59,7 +59,7 @@ TEST_F(TweakerConfigs, AConfigurationNamedLikeTheTemplateLeavesTheTemplateAlone)
                             "copy of your settings kept in " +
                             startDir().string() +
                             " would take the place of. Nothing was changed. Please give the configuration another name.";
-    writeBytes(startDir() / "nocturo.rdy", "0\r\n");
+    putNocturoInPlace(startDir());
     for (bool nocturo : {false, true}) {
         SCOPED_TRACE(nocturo ? "Nocturo on" : "Nocturo off");
         writeBytes(startDir() / "sample.ovpn", "the template\r\n");

@@ -32,6 +32,9 @@ std::string Standard(const std::string& proto, const std::string& remote, const 
            tail;
 }
 
+// The first line of a ShadowConfig the tweaker writes.
+const std::string ShadowMark = "# Kept by the ZELVO Protocol Tweak: your own protocol and port while Nocturo is on\r\n";
+
 // Replaces the text of an edit field key by key, as the user types: a combo box reports only typed
 // changes of its text, not text set from outside.
 void typeInto(HWND edit, const std::string& text) {
@@ -73,6 +76,12 @@ protected:
             if (std::string(name) != "openvpn.exe") writeBytes(binDir() / name, "stock");
             std::filesystem::copy_file(fixture(std::string("nocturo/ob64-") + name), startDir() / (std::string("ob64-") + name));
         }
+    }
+    // What an activation leaves: the obfuscation-capable files in OpenVPN's folder and the marker.
+    void putNocturoInPlace() {
+        for (const char* name : NocturoFiles)
+            writeBytes(binDir() / name, readBytes(fixture(std::string("nocturo/ob64-") + name)));
+        writeBytes(startDir() / "nocturo.rdy", "0\r\n");
     }
     HWND start() {
         program = std::make_unique<Program>(programPath("tweaker.exe"), startDir(), AppTitle);
@@ -182,7 +191,7 @@ TEST_F(Tweaker, OpenVpnOnlyInThe32BitViewIsNotFound) {
 
 TEST_F(Tweaker, TheNocturoLineShowsTheTransportOfTheShadowConfig) {
     registerOpenVpn(true);
-    writeBytes(startDir() / "nocturo.rdy", "0\r\n");
+    putNocturoInPlace();
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 443\r\n" + NocturoLine));
     writeBytes(startDir() / "ZELVO-1.ovpn", Standard("proto tcp", "remote 10.1.2.3 8008", "\r\n"));
     HWND window = start();
@@ -195,7 +204,7 @@ TEST_F(Tweaker, TheNocturoLineShowsTheTransportOfTheShadowConfig) {
 
 TEST_F(Tweaker, ApplyWithNocturoOnThenOff) {
     registerOpenVpn(true);
-    writeBytes(startDir() / "nocturo.rdy", "0\r\n");
+    putNocturoInPlace();
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 1194", "\r\ntun-mtu 1500\r\n<ca>\r\nCERT\r\n</ca>\r\n"));
     HWND window = start();
     ASSERT_NE(window, nullptr);
@@ -209,7 +218,7 @@ TEST_F(Tweaker, ApplyWithNocturoOnThenOff) {
         "\r\nredirect-gateway def1\r\ndhcp-option DNS 8.8.8.8\r\ndhcp-option DNS 8.8.4.4\r\n\r\ntun-mtu 1400\r\n";
     EXPECT_EQ(readBytes(configDir() / "ZELVO-1.ovpn"),
               Standard("proto udp", "remote 10.1.2.3 443\r\n" + NocturoLine, google + "<ca>\r\nCERT\r\n</ca>\r\n"));
-    EXPECT_EQ(readBytes(startDir() / "ZELVO-1.ovpn"), Standard("proto tcp", "remote 10.1.2.3 8008", google));
+    EXPECT_EQ(readBytes(startDir() / "ZELVO-1.ovpn"), ShadowMark + Standard("proto tcp", "remote 10.1.2.3 8008", google));
 
     window = start();
     ASSERT_NE(window, nullptr);
@@ -241,6 +250,31 @@ TEST_F(Tweaker, ActivationWithYesReplacesTheNineFilesAndWritesTheMarker) {
     EXPECT_EQ(chosenItem(window, "NocturoRadio"), 0);
     click(findControl(window, "ExitBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// A marker left from an earlier PC state, and OpenVPN installed again with its stock files: the
+// marker alone never lets the Nocturo line in, activation is offered.
+TEST_F(Tweaker, AMarkerLeftOverWithAStockOpenVpnOffersActivation) {
+    registerOpenVpn(true);
+    prepareNocturo();
+    writeBytes(startDir() / "nocturo.rdy", "0\r\n");
+    const std::string before = Standard("proto udp", "remote 10.1.2.3 1194");
+    putConfig("ZELVO-1.ovpn", before);
+    HWND window = start();
+    ASSERT_NE(window, nullptr);
+    chooseItem(window, "NocturoRadio", 0);
+    EXPECT_EQ(answerNextBox(*program, IDNO), Question);
+    EXPECT_TRUE(eventually([&] { return chosenItem(window, "NocturoRadio") == 1; }, 5s));
+    EXPECT_EQ(readBytes(binDir() / "openvpn.exe"), std::string(StockExeSize, 'x'));
+    chooseItem(window, "NocturoRadio", 0);
+    EXPECT_EQ(answerNextBox(*program, IDYES), Question);
+    EXPECT_TRUE(eventually([&] { return !isEnabled(findControl(window, "ConfigRadio_0")); }, 5s));
+    for (const char* name : NocturoFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readBytes(binDir() / name), readBytes(fixture(std::string("nocturo/ob64-") + name)));
+    }
+    applyAndWait(window);
+    EXPECT_NE(readBytes(configDir() / "ZELVO-1.ovpn").find("\r\n" + NocturoLine + "\r\n"), std::string::npos);
 }
 
 // OpenVPN still runs: its program file, held open as a running program holds it, keeps its bytes

@@ -110,12 +110,12 @@ protected:
         if (old.openVpnFiles) fake.files.put(old.installDir + "bin\\openvpn.exe", "MZ");
     }
 
-    std::string local(const std::string& name) const { return Start + "\\" + name; }
+    std::string local(const std::string& name) const { return start + "\\" + name; }
     std::string config(const std::string& name) const { return NewConfig + "\\" + name; }
 
     // The details filled in and Next clicked; `answers` for the two questions of the installation.
     void install(std::vector<bool> answers = {true, false}, bool manual = false, const std::string& manualAddress = "") {
-        fake.setCurrentDirectory(Start);
+        fake.setCurrentDirectory(start);
         if (manual) {
             for (std::size_t m = 0; m < 3; ++m)
                 fake.internet.unreachable(std::string(common::DownloadMirrors[m]) + "serverlist/zelvoservers.txt");
@@ -183,6 +183,8 @@ protected:
     fakes::FakeServices fake;
     platform::Services services = fake.services();
     std::unique_ptr<ui::Application> application;
+    // The installer's folder: its files are put there by setWidth.
+    std::string start = Start;
     std::string installer;
     // Where the digest table's texts live: a deque keeps them in place as it grows.
     std::deque<std::string> names;
@@ -337,6 +339,62 @@ TEST_F(Installation, OnlyAnOpenVpnFolderIsDeletedAndOnlyItsUninstallerRuns) {
         EXPECT_FALSE(fake.registry.hasKey(RegistryView::Default, "\\SOFTWARE\\OpenVPN")) << "the keys go all the same";
         EXPECT_TRUE(form->FinishBtn.visible());
     }
+}
+
+// Started from a folder inside an older installation's folder: that folder is never deleted, so
+// the user's files and the installer's own stay, and the box at the end says why it is still there.
+TEST_F(Installation, AFolderThatHoldsTheStartFolderIsNeverDeleted) {
+    const std::string old = "C:\\Program Files (x86)\\OpenVPN\\";
+    const std::string kept = "The folder of the older OpenVPN, C:\\Program Files (x86)\\OpenVPN, was not deleted: the "
+                             "installer was started from a folder inside it, and your files there were kept.";
+    const struct {
+        const char* title;
+        std::string start;
+        bool deleted;
+    } cases[] = {
+        {"two folders down", old + "downloads\\ZELVO", false},
+        {"in other letters", "c:\\program files (x86)\\openvpn\\Downloads", false},
+        {"the folder itself", "C:\\Program Files (x86)\\OpenVPN", false},
+        {"a folder whose name only begins the same", "C:\\Program Files (x86)\\OpenVPN-downloads", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        start = c.start;
+        setWidth(true);
+        addOld({RegistryView::Default, old});
+        fake.files.put(local("my notes.txt"), "mine");
+        install({true, true});
+        EXPECT_TRUE(fake.files.has(local("my notes.txt")));
+        EXPECT_EQ(fake.files.has(old + "config\\old.ovpn"), !c.deleted);
+        ASSERT_FALSE(started().empty());
+        EXPECT_EQ(started().front(), old + "Uninstall.exe") << "the uninstaller runs all the same";
+        EXPECT_EQ(fake.files.bytes(NewInstall + "bin\\openvpn.exe"), *fake.files.bytes(local("ob64-openvpn.exe")))
+            << "the Nocturo files were there to install";
+        std::vector<FakePrompts::Prompt> boxes = {{Confirm, question(true)}, {Confirm, NocturoQuestion}};
+        if (!c.deleted) boxes.push_back({Info, kept});
+        EXPECT_EQ(fake.prompts.prompts, boxes);
+        EXPECT_TRUE(form->FinishBtn.visible());
+    }
+}
+
+// A stop after the older folder was kept says so in its box of what was done.
+TEST_F(Installation, AStopAfterKeepingTheFolderSaysSo) {
+    start = "C:\\Program Files (x86)\\OpenVPN\\downloads";
+    fake = fakes::FakeServices{};
+    setWidth(true);
+    addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+    fake.registry.failWrites = true;
+    install();
+    const std::vector<std::string> infos = fake.prompts.texts(Info);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_NE(infos[0].find("Done: older versions of OpenVPN removed, OpenVPN installed.\nNot done: OpenVPN GUI options "
+                            "set, certificate"),
+              std::string::npos)
+        << infos[0];
+    EXPECT_NE(infos[0].find("\nThe folder of the older OpenVPN, C:\\Program Files (x86)\\OpenVPN, was not deleted"),
+              std::string::npos)
+        << infos[0];
 }
 
 TEST_F(Installation, TheConfigurationFromTheTemplate) {

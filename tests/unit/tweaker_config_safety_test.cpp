@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "common/nocturo.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/fakes/sha256.h"
 #include "tweaker/config_rewrite.h"
 #include "tweaker/form.h"
 
@@ -26,13 +28,22 @@ public:
         fake.registry.setValue(platform::RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
         fake.files.addFolder(ConfigDir);
         fake.files.put(Start + "\\nocturo.rdy", "0\r\n");
+        // What an activation leaves in OpenVPN's program folder.
+        const std::string binDir = "C:\\Program Files\\OpenVPN\\bin";
+        fake.registry.setValue(platform::RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "exe_path", binDir + "\\openvpn.exe");
+        for (std::string_view name : common::NocturoFileNames) {
+            names.push_back("ob64-" + std::string(name));
+            fake.files.put(binDir + "\\" + std::string(name), "new " + names.back());
+            digestTexts.push_back(fakes::Sha256Hex("new " + names.back()));
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) digests.push_back({names[i], digestTexts[i]});
     }
     void startTool() {
         fake.prompts.prompts.clear();
         fake.files.log.clear();
         form.reset();
         application = std::make_unique<ui::Application>(fake.prompts);
-        form = std::make_unique<tweaker::TForm1>(*application, services);
+        form = std::make_unique<tweaker::TForm1>(*application, services, tweaker::NocturoFacts{digests});
         application->start(*form);
     }
     Lines boxes() const {
@@ -51,6 +62,8 @@ public:
 
     fakes::FakeServices fake;
     platform::Services services = fake.services();
+    std::vector<std::string> names, digestTexts;
+    std::vector<settings::Digest> digests;
     std::unique_ptr<ui::Application> application;
     std::unique_ptr<tweaker::TForm1> form;
 };

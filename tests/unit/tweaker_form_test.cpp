@@ -8,6 +8,7 @@
 #include "common/nocturo.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/fakes/sha256.h"
+#include "tweaker/config_rewrite.h"
 #include "tweaker/form.h"
 
 namespace {
@@ -38,6 +39,12 @@ Lines Standard(const std::string& proto, const std::string& remote, const Lines&
                    "resolv-retry infinite", "", "persist-key", "persist-tun", "", "auth-user-pass zelvo-password.txt",
                    "ca zelvo-ca.crt", "tls-auth ta.key 1", "", "comp-lzo", "verb 3"};
     lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+}
+
+// A ShadowConfig as the tweaker writes it: its mark, then the lines.
+Lines Shadow(Lines lines) {
+    lines.insert(lines.begin(), std::string(tweaker::ShadowConfigMark));
     return lines;
 }
 
@@ -87,6 +94,12 @@ public:
         application->start(*form);
     }
     void putConfig(const std::string& name, const Lines& lines) { fake.files.putLines(config(name), lines); }
+    // What an activation leaves: the marker, and the obfuscation-capable files in OpenVPN's folder.
+    void putNocturoInPlace() {
+        fake.files.putLines(Marker, {"0"});
+        for (std::string_view name : common::NocturoFileNames)
+            fake.files.put(BinDir + "\\" + std::string(name), "new ob64-" + std::string(name));
+    }
     Lines linesOf(const std::string& path) { return fakes::FakeFiles::SplitLines(*fake.files.bytes(path)); }
     std::vector<std::string> boxes() const {
         std::vector<std::string> texts;
@@ -146,7 +159,7 @@ TEST_F(TweakerForm, OneConfigurationOpensOnTheSettingsPageWithItsCurrentSettings
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.title);
-        fake.files.putLines(Marker, {"0"});
+        putNocturoInPlace();
         putConfig("ZELVO-1.ovpn", c.config);
         fake.files.remove(start("ZELVO-1.ovpn"));
         if (c.shadow) fake.files.putLines(start("ZELVO-1.ovpn"), *c.shadow);
@@ -338,7 +351,7 @@ TEST_F(TweakerForm, ApplyRefusesAnMtuOutsideTheRangeOrNoTransport) {
 }
 
 TEST_F(TweakerForm, ApplyWithNocturoOnThenOff) {
-    fake.files.putLines(Marker, {"0"});
+    putNocturoInPlace();
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 1194"));
     startTool();
     form->ConfigRadio.peerSelected(5);
@@ -350,7 +363,7 @@ TEST_F(TweakerForm, ApplyWithNocturoOnThenOff) {
     const Lines google = {"", "redirect-gateway def1", "dhcp-option DNS 8.8.8.8", "dhcp-option DNS 8.8.4.4", "",
                           "tun-mtu 1400"};
     EXPECT_EQ(linesOf(config("ZELVO-1.ovpn")), WithNocturo(Standard("proto udp", "remote 10.1.2.3 443", google)));
-    EXPECT_EQ(linesOf(start("ZELVO-1.ovpn")), Standard("proto tcp", "remote 10.1.2.3 8008", google));
+    EXPECT_EQ(linesOf(start("ZELVO-1.ovpn")), Shadow(Standard("proto tcp", "remote 10.1.2.3 8008", google)));
     EXPECT_TRUE(form->closed());
 
     // The next run shows the user's transport and Nocturo on; Off brings it back.
@@ -365,7 +378,7 @@ TEST_F(TweakerForm, ApplyWithNocturoOnThenOff) {
 }
 
 TEST_F(TweakerForm, AShadowConfigThatCannotBeWrittenLeavesTheConfigurationUntouched) {
-    fake.files.putLines(Marker, {"0"});
+    putNocturoInPlace();
     const Lines before = Standard("proto udp", "remote 10.1.2.3 1194");
     putConfig("ZELVO-1.ovpn", before);
     fake.files.refuseWrite(start("ZELVO-1.ovpn"));
@@ -375,6 +388,91 @@ TEST_F(TweakerForm, AShadowConfigThatCannotBeWrittenLeavesTheConfigurationUntouc
     EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Error).size(), 1u);
     EXPECT_EQ(linesOf(config("ZELVO-1.ovpn")), before);
     EXPECT_FALSE(form->closed());
+}
+
+// The start folder may hold the user's own copy of a configuration under the ShadowConfig's name:
+// Apply neither replaces nor deletes it. A ShadowConfig the tweaker wrote, with its mark or from
+// before the mark, is its own to replace or delete.
+TEST_F(TweakerForm, ApplyTouchesOnlyAShadowConfigOfItsOwn) {
+    const Lines before = Standard("proto udp", "remote 10.1.2.3 1194");
+    const Lines users = {"client", "proto udp", "remote 10.1.2.3 1194", "<ca>", "CERT", "</ca>"};
+    const Lines older = Standard("proto tcp", "remote 10.1.2.3 80", {""});
+    const std::string box = "The Protocol Tweak keeps a copy of your settings as " + start("ZELVO-1.ovpn") +
+                            ", but the file there is not one it made. Nothing was changed. Please move or rename that "
+                            "file, or start the Protocol Tweak from another folder.";
+    const struct {
+        const char* title;
+        std::optional<Lines> inStart;
+        bool nocturo;
+        bool applied;
+    } cases[] = {
+        {"the user's file, Nocturo on", users, true, false},
+        {"the user's file, Nocturo off", users, false, false},
+        {"the user's file that is not text, Nocturo off", std::nullopt, false, false},
+        {"one written before the mark, Nocturo on", older, true, true},
+        {"one written before the mark, Nocturo off", older, false, true},
+        {"one with the mark, Nocturo off", Shadow(older), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        arrangePc();
+        putNocturoInPlace();
+        putConfig("ZELVO-1.ovpn", before);
+        if (c.inStart) fake.files.putLines(start("ZELVO-1.ovpn"), *c.inStart);
+        else fake.files.put(start("ZELVO-1.ovpn"), std::string("PK\0\3binary", 11));
+        const std::optional<std::string> inStart = fake.files.bytes(start("ZELVO-1.ovpn"));
+        startTool();
+        form->ConfigRadio.peerSelected(5);
+        form->NocturoRadio.peerSelected(c.nocturo ? 0 : 1);
+        form->ApplyBtn.click();
+        if (c.applied) {
+            EXPECT_TRUE(boxes().empty());
+            EXPECT_TRUE(form->closed());
+            EXPECT_NE(linesOf(config("ZELVO-1.ovpn")), before);
+            if (c.nocturo)
+                EXPECT_EQ(linesOf(start("ZELVO-1.ovpn")), Shadow(Standard("proto tcp", "remote 10.1.2.3 8008", {""})));
+            else
+                EXPECT_FALSE(fake.files.has(start("ZELVO-1.ovpn")));
+        } else {
+            EXPECT_EQ(boxes(), Lines{box});
+            EXPECT_FALSE(form->closed());
+            EXPECT_EQ(linesOf(config("ZELVO-1.ovpn")), before);
+            EXPECT_EQ(fake.files.bytes(start("ZELVO-1.ovpn")), inStart);
+        }
+    }
+}
+
+// A marker from an earlier PC state says nothing of the OpenVPN installed now: before Apply writes
+// the Nocturo line, OpenVPN's folder must hold the obfuscation-capable files, or activation is
+// offered again.
+TEST_F(TweakerForm, ApplyWithNocturoOnChecksTheFilesInOpenVpnsFolder) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        arrangePc();
+        fake.files.putLines(Marker, {"0"});
+        const Lines before = WithNocturo(Standard("proto udp", "remote 10.1.2.3 443"));
+        putConfig("ZELVO-1.ovpn", before);
+        fake.prompts.answers = {false};
+        startTool();
+        EXPECT_EQ(boxes(), Lines{Question}) << "asked while the page fills";
+        EXPECT_EQ(form->NocturoRadio.itemIndex(), 1);
+        form->NocturoRadio.peerSelected(0);  // the line is there: locked, no question
+        fake.prompts.answers = {yes};
+        form->ApplyBtn.click();
+        EXPECT_EQ(boxes(), (Lines{Question, Question}));
+        if (yes) {
+            EXPECT_TRUE(form->closed());
+            EXPECT_EQ(fake.files.bytes(BinDir + "\\openvpn.exe"), "new ob64-openvpn.exe");
+            const Lines after = linesOf(config("ZELVO-1.ovpn"));
+            EXPECT_EQ(std::count(after.begin(), after.end(), Nocturo), 1);
+        } else {
+            EXPECT_FALSE(form->closed());
+            EXPECT_EQ(form->NocturoRadio.itemIndex(), 1);
+            EXPECT_EQ(linesOf(config("ZELVO-1.ovpn")), before);
+            EXPECT_EQ(fake.files.bytes(InstalledExe), std::string(Exe64Size, 'x'));
+            EXPECT_FALSE(fake.files.has(start("ZELVO-1.ovpn"))) << "nothing written";
+        }
+    }
 }
 
 // Every way through the Nocturo switch, picked by the user on a configuration without the line.
@@ -394,8 +492,17 @@ TEST_F(TweakerForm, NocturoSwitch) {
     const Case cases[] = {
         {"ready: Yes puts the nine files in place", [](TweakerForm&) {}, {true}, ask, 0, false, true},
         {"ready: No changes nothing", [](TweakerForm&) {}, {false}, ask, 1, true, false},
-        {"marker present: nothing more", [](TweakerForm& t) { t.fake.files.putLines(Marker, {"0"}); }, {}, {}, 0,
-         true, false},
+        {"files in place: nothing more", [](TweakerForm& t) { t.putNocturoInPlace(); }, {}, {}, 0, true, false},
+        {"a marker left over with OpenVPN's stock files: Yes puts the nine files in place",
+         [](TweakerForm& t) { t.fake.files.putLines(Marker, {"0"}); }, {true}, ask, 0, false, true},
+        {"a marker left over with OpenVPN's stock files: No changes nothing",
+         [](TweakerForm& t) { t.fake.files.putLines(Marker, {"0"}); }, {false}, ask, 1, true, false},
+        {"a marker left over with OpenVPN's own openvpn.exe among the other eight",
+         [](TweakerForm& t) {
+             t.putNocturoInPlace();
+             t.fake.files.put(InstalledExe, std::string(Exe64Size, 'x'));
+         },
+         {false}, ask, 1, true, false},
         {"package missing", [](TweakerForm& t) { t.fake.files.remove(start("OpenVPN64.exe")); }, {}, refused, 1,
          true, false},
         {"installed openvpn.exe of another size",

@@ -98,13 +98,58 @@ TEST(TweakRule, RewritesTransportNocturoAndTheBlockAfterTheVerbLine) {
     }
 }
 
-TEST(ShadowConfigLines, TheStandardLayoutWithTheUsersOwnTransport) {
+TEST(ShadowConfigLines, TheMarkThenTheStandardLayoutWithTheUsersOwnTransport) {
+    const Lines mark = {std::string(tweaker::ShadowConfigMark)};
     const tweaker::TweakChoice withDns{.transportRow = 5, .dnsRow = 1, .mtu = "1400", .nocturo = true};
     EXPECT_EQ(tweaker::ShadowConfigLines(withDns, "10.1.2.3"),
-              Join(Join(Head("proto tcp", "remote 10.1.2.3 8008"), {""}),
-                   {"redirect-gateway def1", "dhcp-option DNS 8.8.8.8", "dhcp-option DNS 8.8.4.4", "", "tun-mtu 1400"}));
+              Join(mark, Join(Join(Head("proto tcp", "remote 10.1.2.3 8008"), {""}),
+                              {"redirect-gateway def1", "dhcp-option DNS 8.8.8.8", "dhcp-option DNS 8.8.4.4", "",
+                               "tun-mtu 1400"})));
     const tweaker::TweakChoice ispDns{.transportRow = 1, .dnsRow = 0, .mtu = "1400", .nocturo = true};
-    EXPECT_EQ(tweaker::ShadowConfigLines(ispDns, "10.1.2.3"), Join(Head("proto udp", "remote 10.1.2.3 65194"), {""}));
+    EXPECT_EQ(tweaker::ShadowConfigLines(ispDns, "10.1.2.3"),
+              Join(mark, Join(Head("proto udp", "remote 10.1.2.3 65194"), {""})));
+    EXPECT_EQ(tweaker::ShadowConfigMark.front(), '#') << "a comment, which OpenVPN passes over";
+}
+
+// Only a ShadowConfig the tweaker wrote may be replaced or deleted: one with the mark, or one
+// written before the mark existed, which is the bare standard layout as its own settings give it.
+TEST(IsOwnShadowConfig, TheMarkOrTheBareStandardLayoutAndNothingElse) {
+    const Lines opendns = {"redirect-gateway def1", "dhcp-option DNS 208.67.222.222", "dhcp-option DNS 208.67.220.220",
+                           "", "tun-mtu 1350"};
+    const struct {
+        const char* title;
+        Lines lines;
+        bool own;
+    } cases[] = {
+        {"the mark on the first line", {std::string(tweaker::ShadowConfigMark), "proto udp", "remote h 1194"}, true},
+        {"an older one: standard layout, ISP DNS", Join(Head("proto udp", "remote 10.1.2.3 65194"), {""}), true},
+        {"an older one: standard layout, OpenDNS, MTU 1350",
+         Join(Join(Head("proto tcp", "remote vpn.example 80"), {""}), opendns), true},
+        {"the mark on a later line", {"proto udp", std::string(tweaker::ShadowConfigMark), "remote h 1194"}, false},
+        {"the user's configuration: the layout with an inline certificate",
+         Join(Join(Head("proto udp", "remote 10.1.2.3 1194"), {""}), {"<ca>", "CERT", "</ca>"}), false},
+        {"the layout with a Nocturo line",
+         Join(Join(Head("proto udp", "remote 10.1.2.3 443"), {Nocturo}), {""}), false},
+        {"the layout missing its last empty line", Head("proto udp", "remote 10.1.2.3 1194"), false},
+        {"the layout with a transport of no row", Join(Head("proto udp", "remote 10.1.2.3 443"), {""}), false},
+        {"the layout with a DNS block on ISP DNS",
+         Join(Join(Head("proto udp", "remote 10.1.2.3 1194"), {""}), {"tun-mtu 1400"}), false},
+        {"a provider's configuration", {"client", "dev tun", "proto udp", "remote 10.1.2.3 1194", "verb 3"}, false},
+        {"an empty file", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(tweaker::IsOwnShadowConfig(c.lines), c.own);
+    }
+    for (int transport = 0; transport < 6; ++transport) {
+        for (int dns = 0; dns < 7; ++dns) {
+            const tweaker::TweakChoice choice{.transportRow = transport, .dnsRow = dns, .mtu = "1400", .nocturo = true};
+            const Lines written = tweaker::ShadowConfigLines(choice, "10.1.2.3");
+            EXPECT_TRUE(tweaker::IsOwnShadowConfig(written)) << transport << " " << dns;
+            EXPECT_TRUE(tweaker::IsOwnShadowConfig(Lines(written.begin() + 1, written.end())))
+                << transport << " " << dns << " as written before the mark";
+        }
+    }
 }
 
 TEST(CheckedMtu, AWholeNumberFrom1100To1500Trimmed) {
