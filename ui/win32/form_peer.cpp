@@ -140,7 +140,8 @@ void FormPeer::applyBounds() {
         RECT rect{0, 0, scale(form_.clientWidth(), dpi), scale(form_.clientHeight(), dpi)};
         adjustWindowRect(rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
                          static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);
-        width = rect.right - rect.left;
+        // The frame leaves the scroll bar out: a client area given keeps its width beside it.
+        width = rect.right - rect.left + scrollBarRoom_;
         height = rect.bottom - rect.top;
     }
     const bool systemPlaced = !placed_ && form_.position() == FormPosition::Default;
@@ -261,14 +262,53 @@ void FormPeer::contentChanged() {
         info.nMax = bottom - 1;
         info.nPage = static_cast<UINT>(client.bottom);
         SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-        ShowScrollBar(hwnd_, SB_VERT, TRUE);
+        showScrollBar(true);
         GetClientRect(hwnd_, &client);
         scrollTo(std::min(scrollY_, std::max(0, bottom - static_cast<int>(client.bottom))));
     } else {
         scrollTo(0);
-        ShowScrollBar(hwnd_, SB_VERT, FALSE);
+        showScrollBar(false);
     }
     updatingScroll_ = false;
+}
+
+void FormPeer::showScrollBar(bool show) {
+    const bool shown = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (show == shown) return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const LONG before = client.right;
+    ShowScrollBar(hwnd_, SB_VERT, show ? TRUE : FALSE);
+    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
+    GetClientRect(hwnd_, &client);
+    int by = show ? std::max(0, static_cast<int>(before - client.right)) : -scrollBarRoom_;
+    if (by == 0) return;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = std::min(static_cast<int>(outer.right - outer.left) + by, static_cast<int>(area.right - area.left));
+    by = width - (outer.right - outer.left);
+    const int left = std::max(static_cast<int>(area.left), std::min(static_cast<int>(outer.left), static_cast<int>(area.right) - width));
+    scrollBarRoom_ = show ? by : 0;
+    SetWindowPos(hwnd_, nullptr, left, outer.top, width, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    reportSize();
+}
+
+void FormPeer::scrollIntoView(HWND window) {
+    if (!(GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL)) return;
+    RECT place;
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (place.bottom > client.bottom) scrollTo(scrollY_ + static_cast<int>(place.bottom - client.bottom));
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    if (place.top < 0) scrollTo(scrollY_ + static_cast<int>(place.top));
 }
 
 void FormPeer::scrollTo(int y) {
@@ -354,10 +394,13 @@ LRESULT FormPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_COMMAND:
         if (toolkit_.reflect(message, wParam, lParam, result)) return result;
-        // Enter on a focused push button presses it, as in a dialog.
+        // Enter on a focused push button presses it, as in a dialog; on a focused picture or
+        // label that answers a click, it clicks it.
         if (LOWORD(wParam) == IDOK && lParam == 0) {
             WindowPeer* focused = toolkit_.peerOf(GetFocus());
-            if (focused && focused->control().kind() == ControlKind::Button) {
+            const ControlKind kind = focused ? focused->control().kind() : ControlKind::Form;
+            if (kind == ControlKind::Button ||
+                ((kind == ControlKind::Image || kind == ControlKind::Label) && focused->control().onClick)) {
                 Control& button = focused->control();
                 deliver([&button] { button.click(); });
             }
