@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ protected:
     TempFolder folder;
     std::unique_ptr<Program> program;
 };
+
+// A screen reader names each box by the label above it, not by the first label of the window.
+TEST_F(Credentials, AScreenReaderNamesEachBoxByItsLabel) {
+    HWND window = startWith("zelvo12345\r\nsecret\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(accessibleName(findControl(window, "UsernameText")), std::optional<std::string>("ZELVO Username"));
+    EXPECT_EQ(accessibleName(findControl(window, "PasswordText")), std::optional<std::string>("ZELVO Password"));
+}
 
 TEST_F(Credentials, WithoutOpenVpnTellsTheUserAndEnds) {
     program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);

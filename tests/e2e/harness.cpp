@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <oleacc.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -417,6 +418,126 @@ std::vector<std::string> tabOrder(HWND top) {
         if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) names.push_back(nameOf(child));
     }
     return names;
+}
+
+namespace {
+
+constexpr const wchar_t* DesktopKey = L"Control Panel\\Desktop";
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+std::string describe(HWND window) {
+    const std::string name = nameOf(window);
+    return name.empty() ? className(window) + " \"" + windowText(window) + "\"" : name;
+}
+
+std::string sizeText(LONG width, LONG height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The room the window's text needs in the window's own font, laid out as the control lays it out,
+// beside a check box or radio button's box when it has one; nullopt for a window without text to fit.
+std::optional<SIZE> textNeeds(HWND window, const RECT& client) {
+    const std::string kind = className(window);
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const std::wstring text = widen(windowText(window));
+    if (text.empty()) return std::nullopt;
+    UINT flags = DT_CALCRECT | DT_EXPANDTABS;
+    LONG box = 0;
+    if (sameName(kind, "Static")) {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return std::nullopt;
+        if (type != SS_LEFTNOWORDWRAP) flags |= DT_WORDBREAK;
+        if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    } else if (sameName(kind, "Button")) {
+        const DWORD type = style & BS_TYPEMASK;
+        if (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON && type != BS_AUTOCHECKBOX && type != BS_CHECKBOX)
+            return std::nullopt;
+        if (style & BS_MULTILINE) flags |= DT_WORDBREAK;
+        // The box and the gap after it: 13 and 3 pixels at 96 dpi, grown with the font.
+        TEXTMETRICW metrics{};
+        HDC dc = GetDC(window);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        box = MulDiv(16, metrics.tmHeight, 13);
+    } else {
+        return std::nullopt;
+    }
+    HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT rect{0, 0, std::max<LONG>(client.right - box, 1), 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return SIZE{rect.right + box, rect.bottom};
+}
+
+}  // namespace
+
+std::optional<std::string> accessibleName(HWND window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return std::nullopt;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::optional<std::string> result;
+    if (object->get_accName(self, &name) == S_OK && name) result = narrow(name);
+    SysFreeString(name);
+    object->Release();
+    return result;
+}
+
+std::vector<std::string> layoutFaults(HWND top) {
+    std::vector<HWND> windows;
+    EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<std::string> faults;
+    for (HWND window : windows) {
+        if (!IsWindowVisible(window)) continue;
+        HWND parent = GetParent(window);
+        // A combo box's own edit box and list are its business.
+        if (sameName(className(parent), "ComboBox")) continue;
+        RECT place = windowRectOf(window);
+        // A closed combo box: its window reaches down over the list it drops.
+        if (sameName(className(window), "ComboBox")) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(window, &info)) place.bottom = place.top + (info.rcButton.bottom + info.rcButton.top);
+        }
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&place), 2);
+        const RECT room = clientRectOf(parent);
+        const bool scrolls = (GetWindowLongW(parent, GWL_STYLE) & WS_VSCROLL) != 0;
+        if (place.left < room.left || place.right > room.right || (!scrolls && (place.top < room.top || place.bottom > room.bottom)))
+            faults.push_back(describe(window) + " at (" + std::to_string(place.left) + "," + std::to_string(place.top) +
+                             ")-(" + std::to_string(place.right) + "," + std::to_string(place.bottom) + ") lies outside " +
+                             describe(parent) + "'s client area of " + sizeText(room.right, room.bottom) +
+                             (scrolls ? " beside its scroll bar" : ""));
+        const RECT client = clientRectOf(window);
+        if (const std::optional<SIZE> needs = textNeeds(window, client);
+            needs && (needs->cx > client.right || needs->cy > client.bottom))
+            faults.push_back(describe(window) + " \"" + windowText(window) + "\" needs " + sizeText(needs->cx, needs->cy) +
+                             " but has " + sizeText(client.right, client.bottom));
+    }
+    return faults;
+}
+
+ScreenDpi::ScreenDpi(int dpi) {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS)
+        saved_ = value;
+    value = static_cast<DWORD>(dpi);
+    RegSetKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", REG_DWORD, &value, sizeof value);
+}
+
+ScreenDpi::~ScreenDpi() {
+    if (saved_) RegSetKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", REG_DWORD, &*saved_, sizeof *saved_);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels");
 }
 
 std::string readBytes(const std::filesystem::path& file) {
