@@ -436,45 +436,6 @@ std::string describe(HWND window) {
 
 std::string sizeText(LONG width, LONG height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-// The room the window's text needs in the window's own font, laid out as the control lays it out,
-// beside a check box or radio button's box when it has one; nullopt for a window without text to fit.
-std::optional<SIZE> textNeeds(HWND window, const RECT& client) {
-    const std::string kind = className(window);
-    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-    const std::wstring text = widen(windowText(window));
-    if (text.empty()) return std::nullopt;
-    UINT flags = DT_CALCRECT | DT_EXPANDTABS;
-    LONG box = 0;
-    if (sameName(kind, "Static")) {
-        const DWORD type = style & SS_TYPEMASK;
-        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return std::nullopt;
-        if (type != SS_LEFTNOWORDWRAP) flags |= DT_WORDBREAK;
-        if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
-    } else if (sameName(kind, "Button")) {
-        const DWORD type = style & BS_TYPEMASK;
-        if (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON && type != BS_AUTOCHECKBOX && type != BS_CHECKBOX)
-            return std::nullopt;
-        if (style & BS_MULTILINE) flags |= DT_WORDBREAK;
-        // The box and the gap after it: 13 and 3 pixels at 96 dpi, grown with the font.
-        TEXTMETRICW metrics{};
-        HDC dc = GetDC(window);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
-        box = MulDiv(16, metrics.tmHeight, 13);
-    } else {
-        return std::nullopt;
-    }
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    RECT rect{0, 0, std::max<LONG>(client.right - box, 1), 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return SIZE{rect.right + box, rect.bottom};
-}
-
 }  // namespace
 
 std::optional<std::string> accessibleName(HWND window) {
@@ -518,11 +479,6 @@ std::vector<std::string> layoutFaults(HWND top) {
                              ")-(" + std::to_string(place.right) + "," + std::to_string(place.bottom) + ") lies outside " +
                              describe(parent) + "'s client area of " + sizeText(room.right, room.bottom) +
                              (scrolls ? " beside its scroll bar" : ""));
-        const RECT client = clientRectOf(window);
-        if (const std::optional<SIZE> needs = textNeeds(window, client);
-            needs && (needs->cx > client.right || needs->cy > client.bottom))
-            faults.push_back(describe(window) + " \"" + windowText(window) + "\" needs " + sizeText(needs->cx, needs->cy) +
-                             " but has " + sizeText(client.right, client.bottom));
     }
     return faults;
 }

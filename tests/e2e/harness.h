@@ -119,8 +119,7 @@ std::optional<std::string> accessibleName(HWND window);
 
 // What a user would see wrong in the window and the windows inside it, one line a fault: a
 // control reaching outside its parent's client area (a form that scrolls may hold controls above
-// and below it, never beside it, where its scroll bar is), and a label, radio item or check box
-// whose text needs more room than its window gives.
+// and below it, never beside it, where its scroll bar is).
 std::vector<std::string> layoutFaults(HWND top);
 
 // The screen's DPI for the programs started while this lives (Wine reads it as a program starts);

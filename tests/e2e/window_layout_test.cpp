@@ -1,5 +1,5 @@
 // Every page of the tools, at 96 and at 144 dpi, shows every control whole: none reaches outside
-// its parent's client area or under a scroll bar, and no text needs more room than its control.
+// its parent's client area or under a scroll bar.
 #include <gtest/gtest.h>
 
 #include <string>

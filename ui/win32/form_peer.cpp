@@ -255,6 +255,7 @@ void FormPeer::contentChanged() {
     contentHeight_ = bottom;
     RECT client;
     GetClientRect(hwnd_, &client);
+    const LONG widthBefore = client.right;
     if ((form_.autoScroll() || heightCapped_) && bottom > client.bottom) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
@@ -262,26 +263,24 @@ void FormPeer::contentChanged() {
         info.nMax = bottom - 1;
         info.nPage = static_cast<UINT>(client.bottom);
         SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-        showScrollBar(true);
+        showScrollBar(true, widthBefore);
         GetClientRect(hwnd_, &client);
         scrollTo(std::min(scrollY_, std::max(0, bottom - static_cast<int>(client.bottom))));
     } else {
         scrollTo(0);
-        showScrollBar(false);
+        showScrollBar(false, widthBefore);
     }
     updatingScroll_ = false;
 }
 
-void FormPeer::showScrollBar(bool show) {
-    const bool shown = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0;
-    if (show == shown) return;
+void FormPeer::showScrollBar(bool show, LONG widthBefore) {
+    // Setting the scroll range may have shown the bar already: the client width before it counts.
+    ShowScrollBar(hwnd_, SB_VERT, show ? TRUE : FALSE);
+    if (show == roomGiven_ || IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
     RECT client;
     GetClientRect(hwnd_, &client);
-    const LONG before = client.right;
-    ShowScrollBar(hwnd_, SB_VERT, show ? TRUE : FALSE);
-    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
-    GetClientRect(hwnd_, &client);
-    int by = show ? std::max(0, static_cast<int>(before - client.right)) : -scrollBarRoom_;
+    int by = show ? std::max(0, static_cast<int>(widthBefore - client.right)) : -scrollBarRoom_;
+    roomGiven_ = show;
     if (by == 0) return;
     RECT outer;
     GetWindowRect(hwnd_, &outer);

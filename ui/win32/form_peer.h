@@ -44,7 +44,7 @@ private:
     void scrollTo(int y);
     // Shows or hides the vertical scroll bar, widening the window by the bar (within the work
     // area) so that the bar covers no control, and giving that room back when the bar goes.
-    void showScrollBar(bool show);
+    void showScrollBar(bool show, LONG widthBefore);
     void onDpiChanged(int dpi, const RECT& suggested);
     void focusActiveControl();
     void makeTooltip();
@@ -63,6 +63,7 @@ private:
     bool heightCapped_ = false;
     // Pixels the window was widened by for its scroll bar.
     int scrollBarRoom_ = 0;
+    bool roomGiven_ = false;
     // The sizes last pushed or reported, to tell which of outer and client size a change set.
     int outerWidth_ = 0, outerHeight_ = 0, clientWidth_ = 0, clientHeight_ = 0;
 };
