@@ -66,6 +66,10 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     CancelBtn.setFont(ui::Font{.height = -16});
     CancelBtn.onClick = [this] { CancelBtnClick(); };
 
+    // A screen reader names each box by its label.
+    Label5.setFocusControl(&UsernameText);
+    Label4.setFocusControl(&PasswordText);
+
     PasswordText.setTabOrder(0);
     ApplyBtn.setTabOrder(1);
     UsernameText.setTabOrder(2);

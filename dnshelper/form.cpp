@@ -20,6 +20,8 @@ constexpr unsigned NetshPauseMs = 500;
 
 constexpr int AdapterGroupHeight = 107;
 constexpr int AdapterRowHeight = 25;
+constexpr int DesignedClientWidth = 434;
+constexpr int DesignedClientHeight = 454;
 
 // A hint shows an empty line above and below its text; lines are joined by a lone carriage return.
 std::string hintOf(std::initializer_list<const char*> lines) {
@@ -58,14 +60,14 @@ private:
 
 TForm1::TForm1(ui::Application& application, platform::Services& services) : ui::Form(application), services_(services) {
     setCaption("ZELVO DNS Helper");
-    setClientSize(434, 454);
+    setClientSize(DesignedClientWidth, DesignedClientHeight);
     setPosition(ui::FormPosition::ScreenCenter);
     setBorderStyle(ui::BorderStyle::Sizeable);
     setBorderIcons({.systemMenu = true, .minimize = true, .maximize = true});
     setColor(ui::clWhite);
     setFont(ui::Font{.height = -11});
     setShowHint(true);
-    // Many adapters grow the adapter choice below the window's bottom: every control stays reachable.
+    // Beyond the screen's height, many adapters scroll: every control stays reachable.
     setAutoScroll(true);
 
     AdapterRadioGroup.setBounds(80, 344, 248, 33);
@@ -171,6 +173,11 @@ void TForm1::listAdapters() {
         netshNames_.push_back(adapter.name);
         AdapterRadioGroup.addItem("   " + adapterNames.back());
     }
+    // The window grows with the adapter choice, which the designed window holds for one adapter;
+    // the layer keeps it within the screen and scrolls the rest.
+    if (adapterNames.size() > 1)
+        setClientSize(DesignedClientWidth,
+                      DesignedClientHeight + AdapterRowHeight * static_cast<int>(adapterNames.size() - 1));
 }
 
 void TForm1::FormClose() {

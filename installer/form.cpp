@@ -123,6 +123,12 @@ void TForm1::designWindow() {
     CancelBtn.setCaption("Cancel");
     CancelBtn.onClick = [this] { CancelBtnClick(); };
 
+    // A screen reader names each box by its label.
+    Label1.setFocusControl(&ManualText);
+    Label3.setFocusControl(&ConfigNameText);
+    Label4.setFocusControl(&UserNameText);
+    Label6.setFocusControl(&PasswordTxt);
+
     AccountRadio.setTabOrder(0);
     ManualText.setTabOrder(1);
     Panel1.setTabOrder(0);
@@ -136,7 +142,8 @@ void TForm1::designWindow() {
 }
 
 void TForm1::designProgressPage() {
-    Panel2.setBounds(31, 120, 471, 249);
+    // Deep enough for FinishBtn (225 + 25): a pixel less would cut its bottom edge.
+    Panel2.setBounds(31, 120, 471, 250);
     Panel2.hide();
     // The slides lie on top of each other, in the order the installation shows them.
     struct Slide {

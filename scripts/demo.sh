@@ -61,6 +61,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "demo: preparing a Wine prefix (once)"
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 fi
+# The caption buttons are drawn with Wine's symbol font: without it in the prefix they show as
+# letters ("0 1 r").
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+fi
 if [ -n "$headless" ]; then
   bash scripts/wine-desktop.sh on
 else

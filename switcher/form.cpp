@@ -73,6 +73,8 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     ServerList.setStyle(ui::ComboStyle::DropDownList);
     ServerList.setDropDownCount(20);
     ServerList.setTabOrder(2);
+    // A screen reader names the box by the label above it.
+    ConfigListLabel.setFocusControl(&ServerList);
 
     ApplyBtn.setBounds(335, 230, 75, 25);
     ApplyBtn.setCaption("Apply");

@@ -154,6 +154,8 @@ void TForm1::designControls() {
     DNSRadio.setTabOrder(4);
     ApplyBtn.setTabOrder(5);
     MTUChoice.setTabOrder(6);
+    // A screen reader names the box by its label.
+    Label2.setFocusControl(&MTUChoice);
     NocturoRadio.setTabOrder(7);
     RadioGroup.setTabOrder(8);
 }

@@ -71,6 +71,7 @@ void Application::dispatch(const std::function<void()>& handler) {
         prompts_.error("An unexpected error stopped this action.");
     }
     --depth_;
+    if (mainForm_) mainForm_->keepFocus();
 }
 
 void Application::userInput(const std::function<void()>& handler) {

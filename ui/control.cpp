@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -177,12 +178,28 @@ Control* Container::findChild(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+// The control a label names when it is a windowed sibling of the label (not a container).
+const Control* namedSibling(const Control* c, const std::vector<Control*>& tabList) {
+    const auto* label = dynamic_cast<const Label*>(c);
+    if (!label || !label->focusControl() || dynamic_cast<const Container*>(label->focusControl())) return nullptr;
+    return std::find(tabList.begin(), tabList.end(), label->focusControl()) != tabList.end() ? label->focusControl() : nullptr;
+}
+
+}  // namespace
+
 std::vector<Control*> Container::stackingOrder() const {
     std::vector<Control*> order;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if ((*it)->tabOrder() < 0) order.push_back(*it);
-    for (Control* c : tabList_)
-        if (!dynamic_cast<Container*>(c)) order.push_back(c);
+        if ((*it)->tabOrder() < 0 && !namedSibling(*it, tabList_)) order.push_back(*it);
+    // A label that names a control stands right above it.
+    for (Control* c : tabList_) {
+        if (dynamic_cast<Container*>(c)) continue;
+        for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+            if (namedSibling(*it, tabList_) == c) order.push_back(*it);
+        order.push_back(c);
+    }
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
         if (dynamic_cast<Container*>(*it)) order.push_back(*it);
     return order;

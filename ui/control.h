@@ -114,8 +114,8 @@ public:
     // The windowed children in tab order (tab stops or not); graphic controls are not in it.
     const std::vector<Control*>& tabList() const { return tabList_; }
     // The children from the top of the stack down: the graphic controls over the windowed ones,
-    // the later over the earlier; the windowed controls in tab order; the containers at the
-    // bottom, the later over the earlier.
+    // the later over the earlier; the windowed controls in tab order, each under the label that
+    // names it; the containers at the bottom, the later over the earlier.
     std::vector<Control*> stackingOrder() const;
     Control* findChild(const std::string& name);
     void realize() override;

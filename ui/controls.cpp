@@ -29,6 +29,10 @@ void Label::setAlignment(Alignment a) {
     alignment_ = a;
     changed(Change::Style);
 }
+void Label::setFocusControl(Control* c) {
+    focusControl_ = c;
+    changed(Change::TabOrder);
+}
 
 Button::Button(Container& parent, std::string name) : Control(&parent, std::move(name), TabRole::TabStop) { created(); }
 

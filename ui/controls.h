@@ -23,9 +23,15 @@ public:
     void setTransparent(bool v);
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a);
+    // The control of the same parent this label names: a screen reader reads the label as that
+    // control's name (the label stands just above it in the drawing order, where the system
+    // looks for it).
+    Control* focusControl() const { return focusControl_; }
+    void setFocusControl(Control* c);
 
 private:
     std::string caption_;
+    Control* focusControl_ = nullptr;
     bool autoSize_ = true, wordWrap_ = false, transparent_ = false;
     Alignment alignment_ = Alignment::Left;
 };

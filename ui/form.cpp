@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include <algorithm>
+
 #include "ui/application.h"
 #include "ui/controls.h"
 
@@ -76,15 +78,34 @@ void collectTabStops(Container& container, std::vector<Control*>& stops) {
     }
 }
 
+// Pictures and labels that answer a click (a link, the logo): the keyboard reaches them after
+// the windowed controls, whose order stays as designed.
+void collectClickable(Container& container, std::vector<Control*>& stops) {
+    for (Control* child : container.children()) {
+        if (!child->visible() || !child->enabled()) continue;
+        const ControlKind kind = child->kind();
+        if ((kind == ControlKind::Image || kind == ControlKind::Label) && child->onClick) stops.push_back(child);
+        else if (auto* inner = dynamic_cast<Container*>(child)) collectClickable(*inner, stops);
+    }
+}
+
 }  // namespace
 
 std::vector<Control*> Form::tabStops() {
     std::vector<Control*> stops;
     collectTabStops(*this, stops);
+    collectClickable(*this, stops);
     return stops;
 }
 
 void Form::setActiveControl(Control* c) { activeControl_ = c; }
+
+void Form::keepFocus() {
+    if (!shown_ || closed_) return;
+    const std::vector<Control*> stops = tabStops();
+    if (stops.empty() || std::find(stops.begin(), stops.end(), activeControl_) != stops.end()) return;
+    stops.front()->setFocus();
+}
 
 platform::WindowHandle Form::handle() const { return peer() ? peer()->handle() : 0; }
 

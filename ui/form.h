@@ -63,8 +63,13 @@ public:
     void showWindow();
 
     // The controls Tab moves through, in tab order: visible, enabled tab stops of the form and of
-    // the containers inside it (a radio group without items takes no focus).
+    // the containers inside it (a radio group without items takes no focus), then the pictures
+    // and labels that answer a click, so that the keyboard reaches every action.
     std::vector<Control*> tabStops();
+
+    // After a handler that hid or disabled the focused control (a page change, the end of a
+    // progress page): the focus goes to the first tab stop, never to the bare window.
+    void keepFocus();
 
     Control* activeControl() const { return activeControl_; }
     void setActiveControl(Control* c);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,21 @@ protected:
     TempFolder folder;
     std::unique_ptr<Program> program;
 };
+
+// A screen reader names each box by the label above it, not by the first label of the window.
+// The system's accessibility layer takes an edit box's name from the nearest static text above
+// it in the drawing order; Wine's gives no name here, so the test reads that label itself.
+TEST_F(Credentials, AScreenReaderNamesEachBoxByItsLabel) {
+    HWND window = startWith("zelvo12345\r\nsecret\r\n");
+    ASSERT_NE(window, nullptr);
+    const auto labelAbove = [](HWND control) {
+        for (HWND above = GetWindow(control, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+            if (className(above) == "Static") return windowText(above);
+        return std::string();
+    };
+    EXPECT_EQ(labelAbove(findControl(window, "UsernameText")), "ZELVO Username");
+    EXPECT_EQ(labelAbove(findControl(window, "PasswordText")), "ZELVO Password");
+}
 
 TEST_F(Credentials, WithoutOpenVpnTellsTheUserAndEnds) {
     program = std::make_unique<Program>(programPath("credentials.exe"), folder.path(), AppTitle);

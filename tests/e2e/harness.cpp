@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <oleacc.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -432,6 +433,82 @@ std::vector<std::string> tabOrder(HWND top) {
         if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) names.push_back(nameOf(child));
     }
     return names;
+}
+
+namespace {
+
+constexpr const wchar_t* DesktopKey = L"Control Panel\\Desktop";
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+std::string describe(HWND window) {
+    const std::string name = nameOf(window);
+    return name.empty() ? className(window) + " \"" + windowText(window) + "\"" : name;
+}
+
+std::string sizeText(LONG width, LONG height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+}  // namespace
+
+std::optional<std::string> accessibleName(HWND window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return std::nullopt;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::optional<std::string> result;
+    if (object->get_accName(self, &name) == S_OK && name) result = narrow(name);
+    SysFreeString(name);
+    object->Release();
+    return result;
+}
+
+std::vector<std::string> layoutFaults(HWND top) {
+    std::vector<HWND> windows;
+    EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<std::string> faults;
+    for (HWND window : windows) {
+        if (!IsWindowVisible(window)) continue;
+        HWND parent = GetParent(window);
+        // A combo box's own edit box and list are its business.
+        if (sameName(className(parent), "ComboBox")) continue;
+        RECT place = windowRectOf(window);
+        // A closed combo box: its window reaches down over the list it drops.
+        if (sameName(className(window), "ComboBox")) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(window, &info)) place.bottom = place.top + (info.rcButton.bottom + info.rcButton.top);
+        }
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&place), 2);
+        const RECT room = clientRectOf(parent);
+        const bool scrolls = (GetWindowLongW(parent, GWL_STYLE) & WS_VSCROLL) != 0;
+        if (place.left < room.left || place.right > room.right || (!scrolls && (place.top < room.top || place.bottom > room.bottom)))
+            faults.push_back(describe(window) + " at (" + std::to_string(place.left) + "," + std::to_string(place.top) +
+                             ")-(" + std::to_string(place.right) + "," + std::to_string(place.bottom) + ") lies outside " +
+                             describe(parent) + "'s client area of " + sizeText(room.right, room.bottom) +
+                             (scrolls ? " beside its scroll bar" : ""));
+    }
+    return faults;
+}
+
+ScreenDpi::ScreenDpi(int dpi) {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS)
+        saved_ = value;
+    value = static_cast<DWORD>(dpi);
+    RegSetKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", REG_DWORD, &value, sizeof value);
+}
+
+ScreenDpi::~ScreenDpi() {
+    if (saved_) RegSetKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", REG_DWORD, &*saved_, sizeof *saved_);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels");
 }
 
 std::string readBytes(const std::filesystem::path& file) {

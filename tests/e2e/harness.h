@@ -116,6 +116,28 @@ RECT placeOf(HWND control);
 // The child windows of `top` that are tab stops, in tab order (z-order).
 std::vector<std::string> tabOrder(HWND top);
 
+// The name a screen reader reads for the window, as the system's accessibility layer
+// (AccessibleObjectFromWindow, get_accName) gives it; nullopt without one.
+std::optional<std::string> accessibleName(HWND window);
+
+// What a user would see wrong in the window and the windows inside it, one line a fault: a
+// control reaching outside its parent's client area (a form that scrolls may hold controls above
+// and below it, never beside it, where its scroll bar is).
+std::vector<std::string> layoutFaults(HWND top);
+
+// The screen's DPI for the programs started while this lives (Wine reads it as a program starts);
+// the former setting comes back at the end.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(int dpi);
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    std::optional<DWORD> saved_;
+};
+
 // Files.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -148,7 +148,7 @@ TEST_F(Installer, DetailsPageAsDesigned) {
         {"PasswordTxt", "", {323, 276, 478, 300}, true},
         {"NextBtn", "Next", {427, 325, 502, 350}, true},
         {"CancelBtn", "Cancel", {427, 356, 502, 381}, true},
-        {"Panel2", nullptr, {31, 120, 502, 369}, false},
+        {"Panel2", nullptr, {31, 120, 502, 370}, false},
     };
     for (const auto& expected : controls) {
         SCOPED_TRACE(expected.name);
@@ -227,7 +227,9 @@ TEST_F(Installer, TabFollowsTheTabOrderOfEachContainer) {
     };
     ASSERT_TRUE(focusIs("AccountRadio_0")) << "the first tab stop has the focus";
     for (const char* next :
-         {"ConfigNameText", "UserNameText", "PasswordTxt", "CancelBtn", "NextBtn", "ServerList", "AccountRadio_0"}) {
+         // The logo and the help mark, which answer a click, come after the designed order.
+         {"ConfigNameText", "UserNameText", "PasswordTxt", "CancelBtn", "NextBtn", "ServerList", "Image1", "Image2",
+          "AccountRadio_0"}) {
         SCOPED_TRACE(next);
         PostMessageW(focusedControl(window), WM_KEYDOWN, VK_TAB, 0);
         EXPECT_TRUE(focusIs(next));

@@ -36,7 +36,9 @@ TEST_F(SwitcherScroll, SixtyConfigurationsScrollToNextAndExit) {
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) << "no scroll bar";
     HWND next = findControl(window, "NextBtn");
     HWND exit = findControl(window, "ExitBtn");
-    EXPECT_FALSE(reachable(window, exit)) << "sixty boxes should push Exit out of view";
+    // Exit has the focus at the start, which scrolls it into view: from the top, it is out of it.
+    SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_TRUE(eventually([&] { return !reachable(window, exit); }, 5s)) << "sixty boxes should push Exit out of view";
 
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
     ASSERT_TRUE(eventually([&] { return reachable(window, exit); }, 5s)) << "Exit cannot be scrolled into view";

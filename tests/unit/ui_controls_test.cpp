@@ -136,6 +136,62 @@ TEST_F(Controls, TabStopsFollowTheTabOrderOfEachContainer) {
     EXPECT_EQ(label.tabOrder(), -1);
 }
 
+TEST_F(Controls, PicturesAndLabelsThatAnswerAClickComeAfterTheDesignedTabOrder) {
+    ui::Image logo(form, "Image1");
+    ui::Button first(form, "First");
+    ui::Label link(form, "Label6");
+    ui::Label plain(form, "Label1");
+    ui::Panel panel(form, "Panel1");
+    ui::Image help(panel, "Image2");
+    ui::Edit inner(panel, "Inner");
+    ui::Image hiddenHelp(form, "Image3");
+    for (ui::Control* c : {static_cast<ui::Control*>(&logo), static_cast<ui::Control*>(&link),
+                           static_cast<ui::Control*>(&help), static_cast<ui::Control*>(&hiddenHelp)})
+        c->onClick = [] {};
+    hiddenHelp.hide();
+
+    std::vector<std::string> names;
+    for (ui::Control* c : form.tabStops()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Inner", "Image1", "Label6", "Image2"}))
+        << "the windowed controls first, in their order; then what answers a click, shown";
+}
+
+TEST_F(Controls, AHandlerThatHidesTheFocusedControlLeavesTheFocusOnTheFirstTabStop) {
+    ui::Button next(form, "NextBtn");
+    ui::Panel page(form, "Panel2");
+    ui::Edit box(page, "Box");
+    ui::Button exit(form, "ExitBtn");
+    page.hide();
+    next.onClick = [&] {
+        next.hide();
+        page.show();
+    };
+    application.start(form);
+    ASSERT_EQ(form.activeControl(), &next);
+    next.click();
+    EXPECT_EQ(form.activeControl(), &box) << "the new page's first control, not the hidden button";
+
+    exit.setFocus();
+    application.dispatch([&] { exit.setEnabled(false); });
+    EXPECT_EQ(form.activeControl(), &box) << "a control disabled while focused hands the focus on";
+    application.dispatch([] {});
+    EXPECT_EQ(form.activeControl(), &box) << "a focus that can stay, stays";
+}
+
+TEST_F(Controls, ALabelThatNamesAControlStandsRightAboveIt) {
+    ui::Edit user(form, "UsernameText");
+    ui::Edit password(form, "PasswordText");
+    ui::Label title(form, "Label1");
+    ui::Label userLabel(form, "Label5");
+    ui::Label passwordLabel(form, "Label4");
+    userLabel.setFocusControl(&user);
+    passwordLabel.setFocusControl(&password);
+
+    std::vector<std::string> names;
+    for (ui::Control* c : form.stackingOrder()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Label5", "UsernameText", "Label4", "PasswordText"}));
+}
+
 TEST_F(Controls, ChildrenTakeFontColourAndHintsFromTheirParents) {
     ui::Panel panel(form, "Panel1");
     ui::Image inherits(panel, "Image4");

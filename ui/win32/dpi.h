@@ -16,5 +16,7 @@ void enableNonClientScaling(HWND window);
 
 inline int scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
 inline int unscale(int value, int dpi) { return MulDiv(value, 96, dpi); }
+// The smallest 96-dpi length that scales back to at least `value` pixels: what a text needs.
+inline int unscaleUp(int value, int dpi) { return (value * 96 + dpi - 1) / dpi; }
 
 }  // namespace ui::win32

@@ -140,7 +140,8 @@ void FormPeer::applyBounds() {
         RECT rect{0, 0, scale(form_.clientWidth(), dpi), scale(form_.clientHeight(), dpi)};
         adjustWindowRect(rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
                          static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);
-        width = rect.right - rect.left;
+        // The frame leaves the scroll bar out: a client area given keeps its width beside it.
+        width = rect.right - rect.left + scrollBarRoom_;
         height = rect.bottom - rect.top;
     }
     const bool systemPlaced = !placed_ && form_.position() == FormPosition::Default;
@@ -254,6 +255,7 @@ void FormPeer::contentChanged() {
     contentHeight_ = bottom;
     RECT client;
     GetClientRect(hwnd_, &client);
+    const LONG widthBefore = client.right;
     if ((form_.autoScroll() || heightCapped_) && bottom > client.bottom) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
@@ -261,14 +263,51 @@ void FormPeer::contentChanged() {
         info.nMax = bottom - 1;
         info.nPage = static_cast<UINT>(client.bottom);
         SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-        ShowScrollBar(hwnd_, SB_VERT, TRUE);
+        showScrollBar(true, widthBefore);
         GetClientRect(hwnd_, &client);
         scrollTo(std::min(scrollY_, std::max(0, bottom - static_cast<int>(client.bottom))));
     } else {
         scrollTo(0);
-        ShowScrollBar(hwnd_, SB_VERT, FALSE);
+        showScrollBar(false, widthBefore);
     }
     updatingScroll_ = false;
+}
+
+void FormPeer::showScrollBar(bool show, LONG widthBefore) {
+    // Setting the scroll range may have shown the bar already: the client width before it counts.
+    ShowScrollBar(hwnd_, SB_VERT, show ? TRUE : FALSE);
+    if (show == roomGiven_ || IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    int by = show ? std::max(0, static_cast<int>(widthBefore - client.right)) : -scrollBarRoom_;
+    roomGiven_ = show;
+    if (by == 0) return;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = std::min(static_cast<int>(outer.right - outer.left) + by, static_cast<int>(area.right - area.left));
+    by = width - (outer.right - outer.left);
+    const int left = std::max(static_cast<int>(area.left), std::min(static_cast<int>(outer.left), static_cast<int>(area.right) - width));
+    scrollBarRoom_ = show ? by : 0;
+    SetWindowPos(hwnd_, nullptr, left, outer.top, width, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    reportSize();
+}
+
+void FormPeer::scrollIntoView(HWND window) {
+    if (!(GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL)) return;
+    RECT place;
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (place.bottom > client.bottom) scrollTo(scrollY_ + static_cast<int>(place.bottom - client.bottom));
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    if (place.top < 0) scrollTo(scrollY_ + static_cast<int>(place.top));
 }
 
 void FormPeer::scrollTo(int y) {
@@ -354,10 +393,13 @@ LRESULT FormPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_COMMAND:
         if (toolkit_.reflect(message, wParam, lParam, result)) return result;
-        // Enter on a focused push button presses it, as in a dialog.
+        // Enter on a focused push button presses it, as in a dialog; on a focused picture or
+        // label that answers a click, it clicks it.
         if (LOWORD(wParam) == IDOK && lParam == 0) {
             WindowPeer* focused = toolkit_.peerOf(GetFocus());
-            if (focused && focused->control().kind() == ControlKind::Button) {
+            const ControlKind kind = focused ? focused->control().kind() : ControlKind::Form;
+            if (kind == ControlKind::Button ||
+                ((kind == ControlKind::Image || kind == ControlKind::Label) && focused->control().onClick)) {
                 Control& button = focused->control();
                 deliver([&button] { button.click(); });
             }

@@ -29,6 +29,9 @@ public:
     void tab(bool backward);
     // A child of the form moved, grew or appeared: the scroll range may change.
     void contentChanged();
+    // Scrolls the form so that the window (a child of the form, or inside one) shows whole, or
+    // at least its top.
+    void scrollIntoView(HWND window);
 
 protected:
     WindowClass windowClass() const override;
@@ -39,6 +42,9 @@ protected:
 private:
     void reportSize();
     void scrollTo(int y);
+    // Shows or hides the vertical scroll bar, widening the window by the bar (within the work
+    // area) so that the bar covers no control, and giving that room back when the bar goes.
+    void showScrollBar(bool show, LONG widthBefore);
     void onDpiChanged(int dpi, const RECT& suggested);
     void focusActiveControl();
     void makeTooltip();
@@ -55,6 +61,9 @@ private:
     bool placed_ = false;
     // The window would be taller than the screen's work area and was cut to it.
     bool heightCapped_ = false;
+    // Pixels the window was widened by for its scroll bar.
+    int scrollBarRoom_ = 0;
+    bool roomGiven_ = false;
     // The sizes last pushed or reported, to tell which of outer and client size a change set.
     int outerWidth_ = 0, outerHeight_ = 0, clientWidth_ = 0, clientHeight_ = 0;
 };

@@ -18,6 +18,36 @@ using platform::win32::toWide;
 
 namespace {
 
+// A picture or label that answers a click takes the focus from the keyboard too (after the
+// windowed controls): it shows the focus with a dotted frame, and Enter (through the form) or
+// the space bar runs the click.
+bool clickableSubclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                         const std::function<void()>& click) {
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, TRUE);
+        return false;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE) return false;
+        click();
+        result = 0;
+        return true;
+    case WM_PAINT:
+        result = DefSubclassProc(window, message, wParam, lParam);
+        if (GetFocus() == window) {
+            RECT rect;
+            GetClientRect(window, &rect);
+            HDC dc = GetDC(window);
+            DrawFocusRect(dc, &rect);
+            ReleaseDC(window, dc);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Label: a STATIC that sizes itself to its text unless it wraps.
 
@@ -45,6 +75,12 @@ public:
 protected:
     WindowClass windowClass() const override { return {L"STATIC", SS_NOTIFY | SS_NOPREFIX | alignment(), 0}; }
     std::string windowText() const override { return label_.caption(); }
+    void windowCreated() override {
+        if (label_.onClick) subclass();
+    }
+    bool subclassed(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        return clickableSubclassed(hwnd_, message, wParam, lParam, result, [this] { deliver([this] { label_.click(); }); });
+    }
 
     void update(Change what) override {
         switch (what) {
@@ -92,8 +128,9 @@ private:
         rect.right += label_.font().italic ? italicOverhang(dc, text, rect) : 0;
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
-        const int width = unscale(rect.right, dpi());
-        const int height = unscale(rect.bottom, dpi());
+        // Rounded up: a label a pixel narrower than its text loses its last letter.
+        const int width = unscaleUp(rect.right, dpi());
+        const int height = unscaleUp(rect.bottom, dpi());
         if (width == label_.width() && height == label_.height()) return;
         label_.peerBoundsChanged(label_.left(), label_.top(), width, height);
         applyBounds();
@@ -354,6 +391,12 @@ public:
 
 protected:
     WindowClass windowClass() const override { return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0}; }
+    void windowCreated() override {
+        if (image_.onClick) subclass();
+    }
+    bool subclassed(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        return clickableSubclassed(hwnd_, message, wParam, lParam, result, [this] { deliver([this] { image_.click(); }); });
+    }
 
     void update(Change what) override {
         if (what == Change::Picture || what == Change::Color) {

@@ -133,7 +133,8 @@ private:
         const HFONT font = toolkit_.font(group_.font(), dpi());
         const std::vector<RECT> places = layout(group_.items().size());
         for (std::size_t i = 0; i < places.size(); ++i) {
-            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (group_.wordWrap() ? BS_MULTILINE : 0) |
+            const bool wrap = group_.wordWrap() || !fitsOneLine(group_.items()[i], places[i].right);
+            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (wrap ? BS_MULTILINE : 0) |
                                 (i == 0 ? WS_GROUP | WS_TABSTOP : 0) | (group_.enabled() ? 0 : WS_DISABLED);
             const RECT& place = places[i];
             HWND button = CreateWindowExW(0, L"BUTTON", toWide(asWritten(group_.items()[i])).c_str(), style, place.left, place.top,
@@ -148,10 +149,31 @@ private:
         }
     }
 
+    // Whether the item's text and its round box fit in `width` pixels on one line. At some scales a
+    // text is wider, relative to its place, than at 96 dpi: such an item breaks into lines rather
+    // than losing its end.
+    bool fitsOneLine(const std::string& item, int width) const {
+        HDC dc = GetDC(hwnd_);
+        if (!dc) return true;
+        const HGDIOBJ old = SelectObject(dc, toolkit_.font(group_.font(), dpi()));
+        const std::wstring text = toWide(item);
+        RECT rect{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        // The round box and the gap after it, as the button draws them.
+        const int box = GetSystemMetrics(SM_CXMENUCHECK) * dpi() / screenDpi() + px(4);
+        return rect.right + box <= width;
+    }
+
     void arrange() {
         const std::vector<RECT> places = layout(buttons_.size());
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             const RECT& place = places[i];
+            const bool wrap = group_.wordWrap() || !fitsOneLine(group_.items()[i], place.right);
+            const auto style = static_cast<DWORD>(GetWindowLongPtrW(buttons_[i], GWL_STYLE));
+            if (((style & BS_MULTILINE) != 0) != wrap)
+                SetWindowLongPtrW(buttons_[i], GWL_STYLE, static_cast<LONG_PTR>(wrap ? style | BS_MULTILINE : style & ~BS_MULTILINE));
             SetWindowPos(buttons_[i], nullptr, place.left, place.top, place.right, place.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }

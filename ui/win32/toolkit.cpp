@@ -177,7 +177,13 @@ bool Win32Toolkit::preTranslate(MSG& message) {
 
 // The form's active control follows the focus, however it moved (mouse, keyboard, program).
 void Win32Toolkit::syncFocus() {
-    WindowPeer* peer = owningPeer(GetFocus());
+    HWND focus = GetFocus();
+    // A control that takes the focus on a form that scrolls comes into view, whatever moved it.
+    if (focus != lastFocus_) {
+        lastFocus_ = focus;
+        if (FormPeer* form = formOf(focus); form && form->hwnd() != focus) form->scrollIntoView(focus);
+    }
+    WindowPeer* peer = owningPeer(focus);
     if (!peer) return;
     Control& control = peer->control();
     Form& form = control.form();

@@ -71,6 +71,8 @@ private:
 
     HINSTANCE instance_;
     bool quitReceived_ = false;
+    // The window that had the focus when last looked.
+    HWND lastFocus_ = nullptr;
     int hintHidePause_ = 2500;
     Cursor cursor_ = Cursor::Default;
     int nextControlId_ = 1000;
