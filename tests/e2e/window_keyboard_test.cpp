@@ -90,9 +90,8 @@ using DnsHelperKeys = DnsHelper;
 // The logo and the help mark open their pages from the keyboard: Tab reaches them after the
 // designed tab order, Enter and the space bar click them.
 TEST_F(DnsHelperKeys, TheLogoAndTheHelpMarkOpenTheirPagesFromTheKeyboard) {
-    const std::filesystem::path browser = folder.path() / "browser.exe";
-    std::filesystem::copy_file(programFolder().parent_path() / "standins" / "netsh.exe", browser);
-    setVariable(L"ZELVO_BROWSER_LOG", folder.path() / "browser.log");
+    // The desktop's shell runs the http class's command, with none of the tool's environment: the
+    // recorder's log is on its line.
     const std::string key = "SOFTWARE\\Classes\\http\\shell\\open\\command";
     struct Restore {
         std::string key;
@@ -102,7 +101,8 @@ TEST_F(DnsHelperKeys, TheLogoAndTheHelpMarkOpenTheirPagesFromTheKeyboard) {
             else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, widen(key).c_str(), nullptr);
         }
     } restore{key};
-    setRegistryString(true, key, "", "\"" + browser.string() + "\" %1");
+    setRegistryString(true, key, "",
+                      "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + (folder.path() / "browser.log").string() + "\"");
 
     HWND window = start();
     ASSERT_NE(window, nullptr);

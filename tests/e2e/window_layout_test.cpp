@@ -109,6 +109,9 @@ TEST_F(TweakerLayout, BothPagesShowWhole) {
         if (!window) return;
         click(findControl(window, "NextBtn"));
         ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, 10s));
+        // ApplyBtn shows while Next's handler is still moving the page's controls: measure the page
+        // once it is built (one that never comes whole still fails below).
+        static_cast<void>(eventually([&] { return layoutFaults(window).empty(); }, 5s));
         expectWhole(window, "settings page", dpi, 434);
         program.reset();
     }
