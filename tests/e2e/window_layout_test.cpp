@@ -13,7 +13,14 @@
 namespace e2e {
 namespace {
 
-constexpr int Scales[] = {96, 144};
+// The 32-bit programs run in the 32-bit Wine root's own Wine session, whose DPI is fixed when the
+// session starts: a change of the user's LogPixels reaches only the programs of this test
+// program's Wine. There they are measured at 96 dpi; the 144 dpi layout is proven on the 64-bit
+// programs, which share the window layer's code.
+std::vector<int> Scales() {
+    if (GetEnvironmentVariableW(L"ZELVO_E2E_PROGRAMS", nullptr, 0) > 0) return {96};
+    return {96, 144};
+}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -41,7 +48,7 @@ using DnsHelperLayout = DnsHelper;
 
 // Two adapters: the window grows with the adapter choice instead of scrolling.
 TEST_F(DnsHelperLayout, TwoAdaptersShowWholeWithoutScrolling) {
-    for (int dpi : Scales) {
+    for (int dpi : Scales()) {
         ScreenDpi screen(dpi);
         HWND window = start();
         expectWhole(window, "two adapters", dpi, 434);
@@ -60,7 +67,7 @@ TEST_F(DnsHelperLayout, TwoAdaptersShowWholeWithoutScrolling) {
 TEST_F(DnsHelperLayout, FortyAdaptersScrollBesideTheControls) {
     std::string adapters;
     for (int n = 1; n <= 40; ++n) adapters += adapter("ethernet", true, "Ethernet " + std::to_string(n));
-    for (int dpi : Scales) {
+    for (int dpi : Scales()) {
         ScreenDpi screen(dpi);
         HWND window = start(adapters);
         expectWhole(window, "forty adapters", dpi, 434);
@@ -81,7 +88,7 @@ using SwitcherLayout = SwitcherRun;
 TEST_F(SwitcherLayout, BothPagesShowWhole) {
     for (int i = 0; i < 60; ++i)
         writeBytes(config("Config" + std::to_string(100 + i) + ".ovpn"), "client\r\nremote 192.0.2.10 1194\r\n");
-    for (int dpi : Scales) {
+    for (int dpi : Scales()) {
         ScreenDpi screen(dpi);
         HWND window = start();
         expectWhole(window, "configuration page", dpi, 418);
@@ -102,7 +109,7 @@ TEST_F(TweakerLayout, BothPagesShowWhole) {
     for (int i = 1; i <= 5; ++i)
         writeBytes(config("ZELVO-" + std::to_string(i) + ".ovpn"),
                    "client\r\ndev tun\r\nproto udp\r\nremote 10.0.0." + std::to_string(i) + " 1194\r\ntun-mtu 1500\r\n");
-    for (int dpi : Scales) {
+    for (int dpi : Scales()) {
         ScreenDpi screen(dpi);
         HWND window = start();
         expectWhole(window, "configuration choice", dpi, 434);
