@@ -511,6 +511,19 @@ ScreenDpi::~ScreenDpi() {
     else RegDeleteKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels");
 }
 
+namespace {
+const std::string HttpOpenCommand = "SOFTWARE\\Classes\\http\\shell\\open\\command";
+}  // namespace
+
+BrowserRecorder::BrowserRecorder(const std::filesystem::path& log) : saved_(registryString(true, HttpOpenCommand, "")) {
+    setRegistryString(true, HttpOpenCommand, "", "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + log.string() + "\"");
+}
+
+BrowserRecorder::~BrowserRecorder() {
+    if (saved_) setRegistryString(true, HttpOpenCommand, "", *saved_);
+    else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, widen(HttpOpenCommand).c_str(), nullptr);
+}
+
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return "<missing>";

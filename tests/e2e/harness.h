@@ -138,6 +138,20 @@ private:
     std::optional<DWORD> saved_;
 };
 
+// Web addresses opened through the shell are written, one a line, to `log` while it lives: the
+// http class's command is a recorder for its life. The desktop's shell runs it, with none of the
+// tool's environment, so the log is on the command's line.
+class BrowserRecorder {
+public:
+    explicit BrowserRecorder(const std::filesystem::path& log);
+    ~BrowserRecorder();
+    BrowserRecorder(const BrowserRecorder&) = delete;
+    BrowserRecorder& operator=(const BrowserRecorder&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 // Files.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -92,17 +92,7 @@ using DnsHelperKeys = DnsHelper;
 TEST_F(DnsHelperKeys, TheLogoAndTheHelpMarkOpenTheirPagesFromTheKeyboard) {
     // The desktop's shell runs the http class's command, with none of the tool's environment: the
     // recorder's log is on its line.
-    const std::string key = "SOFTWARE\\Classes\\http\\shell\\open\\command";
-    struct Restore {
-        std::string key;
-        std::optional<std::string> value = registryString(true, key, "");
-        ~Restore() {
-            if (value) setRegistryString(true, key, "", *value);
-            else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, widen(key).c_str(), nullptr);
-        }
-    } restore{key};
-    setRegistryString(true, key, "",
-                      "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + (folder.path() / "browser.log").string() + "\"");
+    const BrowserRecorder browser(folder.path() / "browser.log");
 
     HWND window = start();
     ASSERT_NE(window, nullptr);
