@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # count-results.sh <folder>: adds up the GoogleTest XML reports in the folder and its subfolders
 # (one per flavour whose programs share names with another's) and prints one line
-# "N passed, N failed". Fails when a report is missing its count or anything failed.
+# "N passed, N failed", after the name and first lines of each failure (the end of a long run's
+# output is what a reader sees first). Fails when a report is missing its count or anything failed.
 set -euo pipefail
 passed=0
 failed=0
@@ -18,5 +19,20 @@ for xml in "$1"/*.xml "$1"/*/*.xml; do
   passed=$((passed + tests - failures - errors - disabled))
 done
 [ "$reports" -gt 0 ] || { echo "no test reports in $1"; exit 1; }
+if [ "$failed" -gt 0 ]; then
+  python3 - "$1" <<'PY'
+import glob, os, sys
+import xml.etree.ElementTree as ET
+top = sys.argv[1]
+for path in sorted(glob.glob(os.path.join(top, "*.xml")) + glob.glob(os.path.join(top, "*", "*.xml"))):
+    report = os.path.relpath(path, top)[:-4]
+    for case in ET.parse(path).iter("testcase"):
+        for failure in case.findall("failure") + case.findall("error"):
+            text = (failure.get("message") or failure.text or "").strip().splitlines()
+            print(f"FAILED {report}: {case.get('classname')}.{case.get('name')}")
+            for line in text[:6]:
+                print(f"    {line}")
+PY
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
