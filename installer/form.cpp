@@ -103,6 +103,8 @@ void TForm1::designWindow() {
     ServerList.setStyle(ui::ComboStyle::DropDownList);
     ServerList.setFont(ui::Font{.height = -13});
     ServerList.setDropDownCount(20);
+    designLabel(ServerListName, "Please choose your required server", 24, 206, 170, 13, ui::Font{.height = -11});
+    ServerListName.hide();
 
     designLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, ui::Font{.height = -13});
     designLabel(Label2, "Whatever you like (eg ZELVO-1)", 323, 101, 155, 13, italic(-11));
@@ -125,6 +127,7 @@ void TForm1::designWindow() {
 
     // A screen reader names each box by its label.
     Label1.setFocusControl(&ManualText);
+    ServerListName.setFocusControl(&ServerList);
     Label3.setFocusControl(&ConfigNameText);
     Label4.setFocusControl(&UserNameText);
     Label6.setFocusControl(&PasswordTxt);

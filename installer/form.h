@@ -38,6 +38,9 @@ public:
     ui::Label Label1{Panel1, "Label1"};  // their caption
     ui::Edit ManualText{Panel1, "ManualText"};
     ui::ComboBox ServerList{*this, "ServerList"};
+    // Never shown: Label1 sits in Panel1 and ServerList on the form, so the box takes its name for
+    // a screen reader from this label, which stands right above it.
+    ui::Label ServerListName{*this, "ServerListName"};
     ui::Label Label3{*this, "Label3"};  // the caption over ConfigNameText
     ui::Label Label2{*this, "Label2"};  // the hint below it
     ui::Edit ConfigNameText{*this, "ConfigNameText"};

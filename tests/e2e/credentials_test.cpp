@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -48,18 +49,11 @@ protected:
 };
 
 // A screen reader names each box by the label above it, not by the first label of the window.
-// The system's accessibility layer takes an edit box's name from the nearest static text above
-// it in the drawing order; Wine's gives no name here, so the test reads that label itself.
 TEST_F(Credentials, AScreenReaderNamesEachBoxByItsLabel) {
     HWND window = startWith("zelvo12345\r\nsecret\r\n");
     ASSERT_NE(window, nullptr);
-    const auto labelAbove = [](HWND control) {
-        for (HWND above = GetWindow(control, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-            if (className(above) == "Static") return windowText(above);
-        return std::string();
-    };
-    EXPECT_EQ(labelAbove(findControl(window, "UsernameText")), "ZELVO Username");
-    EXPECT_EQ(labelAbove(findControl(window, "PasswordText")), "ZELVO Password");
+    EXPECT_EQ(labelName(findControl(window, "UsernameText")), "ZELVO Username");
+    EXPECT_EQ(labelName(findControl(window, "PasswordText")), "ZELVO Password");
 }
 
 TEST_F(Credentials, WithoutOpenVpnTellsTheUserAndEnds) {
@@ -90,7 +84,9 @@ TEST_F(Credentials, WindowShowsTheDesignedLayout) {
     HWND window = startWith("zelvo123\r\nsecret\r\n");
     ASSERT_NE(window, nullptr);
     const RECT client = clientRectOf(window);
-    EXPECT_EQ(client.right - client.left, 351);
+    // The designed width, unless the first label, fitted to its text, needs more in this system's
+    // font: then the window widens to it and a margin.
+    EXPECT_EQ(client.right - client.left, std::max(351L, placeOf(findControl(window, "Label1")).right + 8));
     EXPECT_EQ(client.bottom - client.top, 245);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
-#include <oleacc.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -453,21 +452,13 @@ std::string sizeText(LONG width, LONG height) { return std::to_string(width) + "
 
 }  // namespace
 
-std::optional<std::string> accessibleName(HWND window) {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) ||
-        !object)
-        return std::nullopt;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::optional<std::string> result;
-    if (object->get_accName(self, &name) == S_OK && name) result = narrow(name);
-    SysFreeString(name);
-    object->Release();
-    return result;
+std::string labelName(HWND control) {
+    for (HWND above = GetWindow(control, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        if (className(above) == "Static") return windowText(above);
+        const LONG style = GetWindowLongW(above, GWL_STYLE);
+        if ((style & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP)) break;
+    }
+    return "";
 }
 
 std::vector<std::string> layoutFaults(HWND top) {

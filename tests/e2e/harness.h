@@ -116,9 +116,10 @@ RECT placeOf(HWND control);
 // The child windows of `top` that are tab stops, in tab order (z-order).
 std::vector<std::string> tabOrder(HWND top);
 
-// The name a screen reader reads for the window, as the system's accessibility layer
-// (AccessibleObjectFromWindow, get_accName) gives it; nullopt without one.
-std::optional<std::string> accessibleName(HWND window);
+// The name a screen reader reads for an edit or combo box: the system's accessibility layer takes
+// the nearest static text above it in the drawing order, and stops at a control that heads a group
+// of tab stops. Wine's layer gives these boxes no name, so the test reads it where the system looks.
+std::string labelName(HWND control);
 
 // What a user would see wrong in the window and the windows inside it, one line a fault: a
 // control reaching outside its parent's client area (a form that scrolls may hold controls above

@@ -106,6 +106,7 @@ TEST_P(Installation, FromNextToFinish) {
     EXPECT_EQ(answerNextBox(*program, c.nocturo ? IDYES : IDNO), NocturoQuestion);
     HWND finish = findControl(window, "FinishBtn");
     ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 30s));
+    EXPECT_TRUE(eventually([&] { return focusedControl(window) == finish; }, 5s)) << "the end of the page leaves the focus on Finish";
     EXPECT_FALSE(isVisible(findControl(window, "ProgressBar1")));
     EXPECT_FALSE(isVisible(findControl(window, "NextBtn")));
 

@@ -236,6 +236,20 @@ TEST_F(Installer, TabFollowsTheTabOrderOfEachContainer) {
     }
 }
 
+// A screen reader names each box by its caption, the server box too although its caption lies in
+// Panel1 and the box on the form.
+TEST_F(Installer, AScreenReaderNamesEachBoxByItsCaption) {
+    putAllFiles();
+    start();
+    HWND window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(labelName(findControl(window, "ServerList")), "Please choose your required server");
+    EXPECT_EQ(labelName(findControl(window, "ConfigNameText")), "Please enter configuration name");
+    EXPECT_EQ(labelName(findControl(window, "UserNameText")), "ZELVO Username");
+    EXPECT_EQ(labelName(findControl(window, "PasswordTxt")), "ZELVO Password");
+    EXPECT_EQ(labelName(findControl(window, "ManualText")), "Please choose your required server");
+}
+
 TEST_F(Installer, AccountSwitchRefillsTheServerBox) {
     putAllFiles();
     start();

@@ -20,15 +20,6 @@ bool focusOnAControl(HWND window) {
     return focus && focus != window && IsChild(window, focus) && IsWindowVisible(focus) && IsWindowEnabled(focus);
 }
 
-// Where the system looks for the name of an edit or combo box: the nearest static text above it
-// in the drawing order. Wine's accessibility layer reads a combo box by its own text, so for those
-// the test reads the label where Windows' does.
-std::string labelAbove(HWND control) {
-    for (HWND window = GetWindow(control, GW_HWNDPREV); window; window = GetWindow(window, GW_HWNDPREV))
-        if (className(window) == "Static") return windowText(window);
-    return "";
-}
-
 // Presses a key on the focused control, as the keyboard would.
 void press(HWND window, WPARAM key) {
     HWND focus = focusedControl(window);
@@ -61,7 +52,7 @@ TEST_F(TweakerKeys, NextLeavesTheFocusOnTheSettingsPage) {
     ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, 10s));
     EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, 5s))
         << "the focus is on " << className(focusedControl(window)) << " \"" << windowText(focusedControl(window)) << "\"";
-    EXPECT_EQ(labelAbove(findControl(window, "MTUChoice")), "MTU Setting");
+    EXPECT_EQ(labelName(findControl(window, "MTUChoice")), "MTU Setting");
     exitProgram(window);
 }
 
@@ -77,7 +68,7 @@ TEST_F(SwitcherKeys, NextLeavesTheFocusOnTheServerPageAndItsBoxHasAName) {
     ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ServerList")); }, 10s));
     EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, 5s))
         << "the focus is on " << className(focusedControl(window)) << " \"" << windowText(focusedControl(window)) << "\"";
-    EXPECT_EQ(labelAbove(findControl(window, "ServerList")), "Please choose the server that you wish to switch to");
+    EXPECT_EQ(labelName(findControl(window, "ServerList")), "Please choose the server that you wish to switch to");
 }
 
 }  // namespace

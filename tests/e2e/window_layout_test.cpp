@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "credentials_fixture.h"
 #include "dnshelper_fixture.h"
 #include "harness.h"
+#include "installer_fixture.h"
 #include "switcher_fixture.h"
+#include "tests/support/http_server.h"
 #include "tweaker_fixture.h"
 
 namespace e2e {
@@ -29,7 +32,16 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The page's faults, with the page named; also that the program really runs at the DPI asked
-// for: its window's client width is the designed one, scaled.
+// for: the control's width is the designed one, scaled.
+void expectWhole(HWND window, const std::string& page, int dpi, const std::string& control, int designedWidth) {
+    ASSERT_NE(window, nullptr) << page;
+    const RECT place = windowRectOf(findControl(window, control));
+    EXPECT_NEAR(place.right - place.left, MulDiv(designedWidth, dpi, 96), 1) << page << ": not at " << dpi << " dpi";
+    const std::vector<std::string> faults = layoutFaults(window);
+    EXPECT_TRUE(faults.empty()) << page << " at " << dpi << " dpi:" << joined(faults);
+}
+
+// As above, the window's client width being the designed one, scaled.
 void expectWhole(HWND window, const std::string& page, int dpi, int designedClientWidth) {
     ASSERT_NE(window, nullptr) << page;
     EXPECT_NEAR(clientRectOf(window).right, MulDiv(designedClientWidth, dpi, 96), 1) << page << ": not at " << dpi << " dpi";
@@ -121,6 +133,61 @@ TEST_F(TweakerLayout, BothPagesShowWhole) {
         static_cast<void>(eventually([&] { return layoutFaults(window).empty(); }, 5s));
         expectWhole(window, "settings page", dpi, 434);
         program.reset();
+    }
+}
+
+// The installer's details page, every file present and the server list on its mirrors.
+TEST(InstallerLayout, TheDetailsPageShowsWhole) {
+    using namespace installing;
+    TempFolder folder;
+    for (const ProvidedFile& f : ProvidedFiles64("client\r\nremote 192.0.2.1 1194\r\n")) writeBytes(folder.path() / f.name, f.bytes);
+    std::vector<std::unique_ptr<testsupport::HttpServer>> mirrors;
+    for (std::uint16_t port : MirrorPorts) {
+        mirrors.push_back(std::make_unique<testsupport::HttpServer>(port));
+        mirrors.back()->serve(ServerListPath, "London 1 = 192.0.2.10\r\nParis 2 = 192.0.2.20\r\n");
+    }
+    for (int dpi : Scales()) {
+        ScreenDpi screen(dpi);
+        Program program(programPath("installer.exe"), folder.path(), AppTitle);
+        HWND window = program.waitForWindow(Caption, 60s);
+        expectWhole(window, "details page", dpi, 522);
+        if (!window) return;
+        EXPECT_FALSE(scrolls(window)) << dpi << " dpi";
+    }
+}
+
+// The credentials tool over a stored file.
+TEST(CredentialsLayout, TheWindowShowsWhole) {
+    using namespace credentials;
+    TempFolder folder;
+    const std::filesystem::path configDir = folder.path() / "OpenVPN" / "config";
+    std::filesystem::create_directories(configDir);
+    writeBytes(configDir / "zelvo-password.txt", "zelvo12345\r\nsecret\r\n");
+    deleteRegistryTree(false, OpenVpnKey);
+    setRegistryString(true, OpenVpnKey, "config_dir", configDir.string());
+    for (int dpi : Scales()) {
+        ScreenDpi screen(dpi);
+        Program program(programPath("credentials.exe"), folder.path(), AppTitle);
+        HWND window = program.waitForWindow(Caption);
+        expectWhole(window, "credentials", dpi, "Image1", 84);
+        if (!window) break;
+    }
+    deleteRegistryTree(true, OpenVpnKey);
+}
+
+// The launcher with two tools present, its window sized by its outer frame: the logo tells the scale.
+TEST(LauncherLayout, TheWindowShowsWhole) {
+    TempFolder folder;
+    testsupport::HttpServer mirror(47803);
+    mirror.serve("/serverlist/updater.txt", "ZELVO Tools\r\ncredentials.exe\r\nChange username/password\r\nnotes.txt\r\nNotes\r\n");
+    writeBytes(folder.path() / "credentials.exe", readBytes(programPath("credentials.exe")));
+    writeBytes(folder.path() / "notes.txt", readBytes(fixture("notes.txt")));
+    for (int dpi : Scales()) {
+        ScreenDpi screen(dpi);
+        Program program(programPath("launcher.exe"), folder.path(), "Vantigo");
+        HWND window = program.waitForWindow("ZELVO Tools");
+        expectWhole(window, "tools", dpi, "Image1", 81);
+        if (!window) return;
     }
 }
 

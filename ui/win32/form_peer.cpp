@@ -249,6 +249,7 @@ void FormPeer::focusActiveControl() {
 void FormPeer::contentChanged() {
     if (!hwnd_ || updatingScroll_) return;
     updatingScroll_ = true;
+    widenForContent();
     int bottom = 0;
     for (Control* child : form_.children())
         if (child->visible() && child->peer()) bottom = std::max(bottom, px(child->top() + child->height()));
@@ -271,6 +272,31 @@ void FormPeer::contentChanged() {
         showScrollBar(false, widthBefore);
     }
     updatingScroll_ = false;
+}
+
+// A control grown past the right edge (a label fitted to its text in a font wider than the
+// designer's) widens the form, within the work area, to the control and a margin: its text is not
+// cut by the window's edge. Controls that fit leave the designed size alone.
+void FormPeer::widenForContent() {
+    constexpr int Margin = 8;
+    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
+    int right = 0;
+    for (Control* child : form_.children())
+        if (child->visible() && child->peer()) right = std::max(right, px(child->left() + child->width()));
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (right <= client.right) return;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = std::min(static_cast<int>(outer.right - outer.left) + right + px(Margin) - static_cast<int>(client.right),
+                               static_cast<int>(area.right - area.left));
+    const int left = std::max(static_cast<int>(area.left), std::min(static_cast<int>(outer.left), static_cast<int>(area.right) - width));
+    SetWindowPos(hwnd_, nullptr, left, outer.top, width, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    reportSize();
 }
 
 void FormPeer::showScrollBar(bool show, LONG widthBefore) {

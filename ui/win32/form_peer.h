@@ -45,6 +45,7 @@ private:
     // Shows or hides the vertical scroll bar, widening the window by the bar (within the work
     // area) so that the bar covers no control, and giving that room back when the bar goes.
     void showScrollBar(bool show, LONG widthBefore);
+    void widenForContent();
     void onDpiChanged(int dpi, const RECT& suggested);
     void focusActiveControl();
     void makeTooltip();
