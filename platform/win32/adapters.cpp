@@ -12,16 +12,12 @@ namespace platform::win32 {
 
 namespace {
 
-using GetAdaptersAddressesFunction = decltype(&::GetAdaptersAddresses);
+#define IPHLPAPI_FUNCTIONS(F) F(GetAdaptersAddresses)
 
-GetAdaptersAddressesFunction getAdaptersAddresses() {
-    // Kept loaded for the life of the process.
-    static const GetAdaptersAddressesFunction function = [] {
-        HMODULE module = LoadSystemDll(L"iphlpapi.dll");
-        return module ? procAddress<GetAdaptersAddressesFunction>(module, "GetAdaptersAddresses") : nullptr;
-    }();
-    return function;
-}
+struct IpHelperApi {
+    IPHLPAPI_FUNCTIONS(SYSTEM_DLL_POINTER)
+    bool load(HMODULE module) { return true IPHLPAPI_FUNCTIONS(SYSTEM_DLL_LOAD); }
+};
 
 AdapterKind kindOf(IFTYPE type) {
     switch (type) {
@@ -50,8 +46,8 @@ std::vector<Adapter> AdaptersOf(const IP_ADAPTER_ADDRESSES* first) {
 }
 
 std::vector<Adapter> Win32Adapters::list() {
-    const GetAdaptersAddressesFunction get = getAdaptersAddresses();
-    if (!get) fail(GetLastError());
+    const IpHelperApi* api = systemDllTable<IpHelperApi>(L"iphlpapi.dll");
+    if (!api) fail(GetLastError());
     constexpr ULONG Flags = GAA_FLAG_SKIP_UNICAST | GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
                             GAA_FLAG_SKIP_DNS_SERVER;
     ULONG size = 16 * 1024;
@@ -59,7 +55,7 @@ std::vector<Adapter> Win32Adapters::list() {
     for (int attempt = 0; attempt < 4; ++attempt) {
         auto buffer = std::make_unique<unsigned char[]>(size);
         auto* first = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.get());
-        const ULONG result = get(AF_UNSPEC, Flags, nullptr, first, &size);
+        const ULONG result = api->GetAdaptersAddresses(AF_UNSPEC, Flags, nullptr, first, &size);
         if (result == ERROR_SUCCESS) return AdaptersOf(first);
         if (result == ERROR_NO_DATA) return {};
         if (result != ERROR_BUFFER_OVERFLOW) fail(result);
