@@ -14,10 +14,7 @@ namespace {
 
 #define IPHLPAPI_FUNCTIONS(F) F(GetAdaptersAddresses)
 
-struct IpHelperApi {
-    IPHLPAPI_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true IPHLPAPI_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(IpHelperApi, IPHLPAPI_FUNCTIONS);
 
 AdapterKind kindOf(IFTYPE type) {
     switch (type) {
@@ -36,7 +33,7 @@ std::string textOf(const wchar_t* text) { return text ? toUtf8(text) : std::stri
 
 }  // namespace
 
-std::vector<Adapter> AdaptersOf(const IP_ADAPTER_ADDRESSES* first) {
+std::vector<Adapter> adaptersOf(const IP_ADAPTER_ADDRESSES* first) {
     std::vector<Adapter> adapters;
     for (const IP_ADAPTER_ADDRESSES* record = first; record; record = record->Next) {
         adapters.push_back(Adapter{textOf(record->FriendlyName), textOf(record->Description), kindOf(record->IfType),
@@ -56,7 +53,7 @@ std::vector<Adapter> Win32Adapters::list() {
         auto buffer = std::make_unique<unsigned char[]>(size);
         auto* first = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.get());
         const ULONG result = api->GetAdaptersAddresses(AF_UNSPEC, Flags, nullptr, first, &size);
-        if (result == ERROR_SUCCESS) return AdaptersOf(first);
+        if (result == ERROR_SUCCESS) return adaptersOf(first);
         if (result == ERROR_NO_DATA) return {};
         if (result != ERROR_BUFFER_OVERFLOW) fail(result);
     }

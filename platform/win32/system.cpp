@@ -18,16 +18,13 @@ namespace {
 // Looked up at run time: systems before XP SP2 lack the function.
 #define WOW64_FUNCTIONS(F) F(IsWow64Process)
 
-struct Wow64Api {
-    WOW64_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true WOW64_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(Wow64Api, WOW64_FUNCTIONS);
 
 }  // namespace
 
 bool Win32System::isWow64() {
     if (ThisBuild == BuildWidth::Bits64) {
-        return IsWow64For(ThisBuild, std::nullopt);
+        return isWow64For(ThisBuild, std::nullopt);
     }
     const Wow64Api* api = systemDllTable<Wow64Api>(L"kernel32.dll");
     BOOL wow64 = FALSE;
@@ -35,7 +32,7 @@ bool Win32System::isWow64() {
     if (api != nullptr && api->IsWow64Process(GetCurrentProcess(), &wow64)) {
         answer = wow64 != FALSE;
     }
-    return IsWow64For(ThisBuild, answer);
+    return isWow64For(ThisBuild, answer);
 }
 
 std::string Win32System::currentDirectory() {
