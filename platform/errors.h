@@ -31,7 +31,7 @@ enum class FileFinding {
 // the system's error number and reason, e.g. "C:\dir\f.txt could not be written: another program
 // is using it. Please close that program, then try again. (I/O error 32: Sharing violation.)".
 // The Win32 services and the fakes both build their texts here, so both read alike.
-std::string FileErrorText(FileAction action, const std::string& path, unsigned long code, const std::string& reason,
+std::string fileErrorText(FileAction action, const std::string& path, unsigned long code, const std::string& reason,
                           FileFinding finding);
 
 // A file could not be opened, read, created or written. The text names the file and carries the
@@ -41,7 +41,7 @@ public:
     using SystemError::SystemError;
     IoError(FileAction action, const std::string& path, unsigned long code, const std::string& reason,
             FileFinding finding)
-        : SystemError(FileErrorText(action, path, code, reason, finding), code), path_(path) {}
+        : SystemError(fileErrorText(action, path, code, reason, finding), code), path_(path) {}
     // The file or folder the error is about; empty for an error raised with a text of its own.
     const std::string& path() const { return path_; }
 
@@ -55,7 +55,7 @@ public:
     using SystemError::SystemError;
 };
 
-inline std::string FileErrorText(FileAction action, const std::string& path, unsigned long code,
+inline std::string fileErrorText(FileAction action, const std::string& path, unsigned long code,
                                  const std::string& reason, FileFinding finding) {
     const std::string number = "I/O error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason);
     const bool reading = action == FileAction::Read;

@@ -11,6 +11,6 @@
 namespace platform::win32 {
 
 // One Adapter per record of the chain, in its order.
-std::vector<Adapter> AdaptersOf(const IP_ADAPTER_ADDRESSES* first);
+std::vector<Adapter> adaptersOf(const IP_ADAPTER_ADDRESSES* first);
 
 }  // namespace platform::win32

@@ -12,16 +12,9 @@ namespace platform::win32 {
 
 namespace {
 
-using GetAdaptersAddressesFunction = decltype(&::GetAdaptersAddresses);
+#define IPHLPAPI_FUNCTIONS(F) F(GetAdaptersAddresses)
 
-GetAdaptersAddressesFunction getAdaptersAddresses() {
-    // Kept loaded for the life of the process.
-    static const GetAdaptersAddressesFunction function = [] {
-        HMODULE module = LoadSystemDll(L"iphlpapi.dll");
-        return module ? procAddress<GetAdaptersAddressesFunction>(module, "GetAdaptersAddresses") : nullptr;
-    }();
-    return function;
-}
+SYSTEM_DLL_TABLE(IpHelperApi, IPHLPAPI_FUNCTIONS);
 
 AdapterKind kindOf(IFTYPE type) {
     switch (type) {
@@ -40,7 +33,7 @@ std::string textOf(const wchar_t* text) { return text ? toUtf8(text) : std::stri
 
 }  // namespace
 
-std::vector<Adapter> AdaptersOf(const IP_ADAPTER_ADDRESSES* first) {
+std::vector<Adapter> adaptersOf(const IP_ADAPTER_ADDRESSES* first) {
     std::vector<Adapter> adapters;
     for (const IP_ADAPTER_ADDRESSES* record = first; record; record = record->Next) {
         adapters.push_back(Adapter{textOf(record->FriendlyName), textOf(record->Description), kindOf(record->IfType),
@@ -50,8 +43,8 @@ std::vector<Adapter> AdaptersOf(const IP_ADAPTER_ADDRESSES* first) {
 }
 
 std::vector<Adapter> Win32Adapters::list() {
-    const GetAdaptersAddressesFunction get = getAdaptersAddresses();
-    if (!get) fail(GetLastError());
+    const IpHelperApi* api = systemDllTable<IpHelperApi>(L"iphlpapi.dll");
+    if (!api) fail(GetLastError());
     constexpr ULONG Flags = GAA_FLAG_SKIP_UNICAST | GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
                             GAA_FLAG_SKIP_DNS_SERVER;
     ULONG size = 16 * 1024;
@@ -59,8 +52,8 @@ std::vector<Adapter> Win32Adapters::list() {
     for (int attempt = 0; attempt < 4; ++attempt) {
         auto buffer = std::make_unique<unsigned char[]>(size);
         auto* first = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.get());
-        const ULONG result = get(AF_UNSPEC, Flags, nullptr, first, &size);
-        if (result == ERROR_SUCCESS) return AdaptersOf(first);
+        const ULONG result = api->GetAdaptersAddresses(AF_UNSPEC, Flags, nullptr, first, &size);
+        if (result == ERROR_SUCCESS) return adaptersOf(first);
         if (result == ERROR_NO_DATA) return {};
         if (result != ERROR_BUFFER_OVERFLOW) fail(result);
     }

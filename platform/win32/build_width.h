@@ -15,7 +15,7 @@ inline constexpr BuildWidth ThisBuild = sizeof(void*) == 8 ? BuildWidth::Bits64 
 enum class ViewFlag { None, Key64, Key32 };
 
 // The 64-bit build opens the default view as the 32-bit release sees it, so both behave alike.
-constexpr ViewFlag ViewFlagFor(RegistryView view, BuildWidth width) {
+constexpr ViewFlag viewFlagFor(RegistryView view, BuildWidth width) {
     if (view == RegistryView::Wide64) {
         return ViewFlag::Key64;
     }
@@ -24,7 +24,7 @@ constexpr ViewFlag ViewFlagFor(RegistryView view, BuildWidth width) {
 
 // A 64-bit program runs only on 64-bit Windows. A 32-bit one asks IsWow64Process: nullopt when the
 // system lacks the function or the call failed, which means 32-bit Windows.
-constexpr bool IsWow64For(BuildWidth width, std::optional<bool> isWow64ProcessAnswer) {
+constexpr bool isWow64For(BuildWidth width, std::optional<bool> isWow64ProcessAnswer) {
     return width == BuildWidth::Bits64 || isWow64ProcessAnswer.value_or(false);
 }
 

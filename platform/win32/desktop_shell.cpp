@@ -19,10 +19,7 @@ namespace {
     F(SysAllocString)         \
     F(SysFreeString)
 
-struct AutomationApi {
-    OLEAUT32_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true OLEAUT32_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(AutomationApi, OLEAUT32_FUNCTIONS);
 
 // Spelled out here, so that no GUID library is linked for them.
 const CLSID ShellWindowsClass = {0x9ba05972, 0xf6a8, 0x11cf, {0xa4, 0x42, 0x00, 0xa0, 0xc9, 0x0a, 0x8f, 0x39}};
@@ -71,7 +68,7 @@ private:
 // application object behind it, whose ShellExecute runs in the desktop's process.
 bool DesktopShell(Reference<IShellDispatch2>& shell) {
     Reference<IShellWindows> windows;
-    if (FAILED(CreateComInstance(ShellWindowsClass, ShellWindowsIid, windows.outVoid(), CLSCTX_LOCAL_SERVER))) {
+    if (FAILED(createComInstance(ShellWindowsClass, ShellWindowsIid, windows.outVoid(), CLSCTX_LOCAL_SERVER))) {
         return false;
     }
     VARIANT nowhere{};
@@ -98,7 +95,7 @@ bool DesktopShell(Reference<IShellDispatch2>& shell) {
 
 }  // namespace
 
-bool OpenThroughDesktop(const std::wstring& address) {
+bool openThroughDesktop(const std::wstring& address) {
     const AutomationApi* automation = systemDllTable<AutomationApi>(L"oleaut32.dll");
     if (automation == nullptr) return false;
     Reference<IShellDispatch2> shell;

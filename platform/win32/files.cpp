@@ -183,20 +183,28 @@ std::int64_t Win32Files::sizeOf(const std::string& path) {
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
 }
 
-std::vector<std::string> Win32Files::list(const std::string& pattern) {
-    std::vector<std::string> names;
+std::vector<FolderEntry> folderEntries(const std::wstring& pattern) {
+    std::vector<FolderEntry> entries;
     WIN32_FIND_DATAW entry;
-    UniqueFind search(validOrNull(FindFirstFileExW(toWide(pattern).c_str(), FindExInfoStandard, &entry,
-                                                   FindExSearchNameMatch, nullptr, 0)));
+    UniqueFind search(validOrNull(
+        FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0)));
     if (!search) {
-        return names;
+        return entries;
     }
     do {
         const std::wstring_view name = entry.cFileName;
         if (name != L"." && name != L"..") {
-            names.push_back(toUtf8(name));
+            entries.push_back(FolderEntry{std::wstring(name), (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
         }
     } while (FindNextFileW(search.get(), &entry));
+    return entries;
+}
+
+std::vector<std::string> Win32Files::list(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : folderEntries(toWide(pattern))) {
+        names.push_back(toUtf8(entry.name));
+    }
     return names;
 }
 

@@ -1,7 +1,20 @@
 #pragma once
 #include "platform/files.h"
 
+#include <string>
+#include <vector>
+
 namespace platform::win32 {
+
+// One entry of a folder, as a search of it finds it.
+struct FolderEntry {
+    std::wstring name;
+    bool isFolder = false;
+};
+
+// The entries a search pattern ("C:\\Users\\*") matches, without "." and ".."; none when the
+// pattern matches nothing or cannot be searched. Every walk through a folder is this one.
+std::vector<FolderEntry> folderEntries(const std::wstring& pattern);
 
 class Win32Files : public Files {
 public:

@@ -29,10 +29,7 @@ namespace {
     F(HttpSendRequestW)           \
     F(HttpQueryInfoW)
 
-struct WinInetApi {
-    WININET_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true WININET_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(WinInetApi, WININET_FUNCTIONS);
 
 const WinInetApi* winInet() {
     return systemDllTable<WinInetApi>(L"wininet.dll");

@@ -15,7 +15,7 @@ namespace platform::win32 {
 namespace {
 
 REGSAM viewFlag(RegistryView view) {
-    switch (ViewFlagFor(view, ThisBuild)) {
+    switch (viewFlagFor(view, ThisBuild)) {
     case ViewFlag::Key64:
         return KEY_WOW64_64KEY;
     case ViewFlag::Key32:

@@ -22,10 +22,7 @@ namespace {
     F(BCryptFinishHash)             \
     F(BCryptDestroyHash)
 
-struct BCryptApi {
-    BCRYPT_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true BCRYPT_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(BCryptApi, BCRYPT_FUNCTIONS);
 
 const BCryptApi* bcrypt() {
     return systemDllTable<BCryptApi>(L"bcrypt.dll");

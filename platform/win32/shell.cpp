@@ -68,11 +68,11 @@ bool isWebAddress(const std::string& target) {
 }  // namespace
 
 void Win32Shell::open(const std::string& target, WindowHandle owner) {
-    UseCom();
+    useCom();
     // The tool runs elevated: a web page goes to the shell of the user's desktop, so the browser
     // runs with the user's rights. Only where that shell cannot be reached does the tool open it.
     if (isWebAddress(target)) {
-        if (OpenThroughDesktop(toWide(target))) return;
+        if (openThroughDesktop(toWide(target))) return;
         OutputDebugStringW(toWide("The desktop's shell did not open " + target + "; opening it from here").c_str());
     }
     const ShellApi* shell = shellApi();

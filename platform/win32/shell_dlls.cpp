@@ -10,10 +10,7 @@ namespace {
     F(CoInitializeEx)      \
     F(CoCreateInstance)
 
-struct ComApi {
-    OLE32_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module) { return true OLE32_FUNCTIONS(SYSTEM_DLL_LOAD); }
-};
+SYSTEM_DLL_TABLE(ComApi, OLE32_FUNCTIONS);
 
 const ComApi* comApi() {
     return systemDllTable<ComApi>(L"ole32.dll");
@@ -21,23 +18,21 @@ const ComApi* comApi() {
 
 }  // namespace
 
-bool ShellApi::load(HMODULE module) { return true SHELL32_FUNCTIONS(SYSTEM_DLL_LOAD); }
-
 const ShellApi* shellApi() {
     return systemDllTable<ShellApi>(L"shell32.dll");
 }
 
-void UseCom() {
+void useCom() {
     thread_local bool started = false;
     if (started) return;
     started = true;
     if (const ComApi* api = comApi()) api->CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
-HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context) {
+HRESULT createComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context) {
     const ComApi* api = comApi();
     if (!api) return E_FAIL;
-    UseCom();
+    useCom();
     return api->CoCreateInstance(kind, nullptr, context, iid, object);
 }
 

@@ -15,20 +15,17 @@ namespace platform::win32 {
     F(SHFileOperationW)      \
     F(SHGetFolderPathW)
 
-struct ShellApi {
-    SHELL32_FUNCTIONS(SYSTEM_DLL_POINTER)
-    bool load(HMODULE module);
-};
+SYSTEM_DLL_TABLE(ShellApi, SHELL32_FUNCTIONS);
 
 // shell32's functions, or nullptr when the DLL or one of them could not be had.
 const ShellApi* shellApi();
 
 // Starts COM on the calling thread, once, for the rest of the thread's life: the shell and the
 // picture decoder need it.
-void UseCom();
+void useCom();
 
 // CoCreateInstance (of an in-process server unless another context is given), COM started on this
 // thread first; E_FAIL without ole32.
-HRESULT CreateComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context = CLSCTX_INPROC_SERVER);
+HRESULT createComInstance(REFCLSID kind, REFIID iid, void** object, DWORD context = CLSCTX_INPROC_SERVER);
 
 }  // namespace platform::win32

@@ -4,6 +4,7 @@
 
 #include "platform/win32/build_width.h"
 #include "platform/win32/error_text.h"
+#include "platform/win32/files.h"
 #include "platform/win32/shell_dlls.h"
 #include "platform/win32/system_dll.h"
 #include "platform/win32/text.h"
@@ -12,23 +13,26 @@
 
 namespace platform::win32 {
 
+namespace {
+
+// Looked up at run time: systems before XP SP2 lack the function.
+#define WOW64_FUNCTIONS(F) F(IsWow64Process)
+
+SYSTEM_DLL_TABLE(Wow64Api, WOW64_FUNCTIONS);
+
+}  // namespace
+
 bool Win32System::isWow64() {
     if (ThisBuild == BuildWidth::Bits64) {
-        return IsWow64For(ThisBuild, std::nullopt);
+        return isWow64For(ThisBuild, std::nullopt);
     }
-    // Looked up at run time: systems before XP SP2 lack the function.
-    HMODULE kernel = LoadSystemDll(L"kernel32.dll");
-    if (kernel == nullptr) {
-        return IsWow64For(ThisBuild, std::nullopt);
-    }
+    const Wow64Api* api = systemDllTable<Wow64Api>(L"kernel32.dll");
     BOOL wow64 = FALSE;
-    const auto isWow64Process = procAddress<BOOL(WINAPI*)(HANDLE, PBOOL)>(kernel, "IsWow64Process");
     std::optional<bool> answer;
-    if (isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64)) {
+    if (api != nullptr && api->IsWow64Process(GetCurrentProcess(), &wow64)) {
         answer = wow64 != FALSE;
     }
-    FreeLibrary(kernel);
-    return IsWow64For(ThisBuild, answer);
+    return isWow64For(ThisBuild, answer);
 }
 
 std::string Win32System::currentDirectory() {
@@ -170,16 +174,8 @@ std::vector<std::string> Win32System::protectedFolders() {
         const std::wstring profiles = parentOf(profile);
         if (!profiles.empty()) {
             folders.push_back(profiles);
-            WIN32_FIND_DATAW entry;
-            HANDLE search = FindFirstFileW((profiles + L"\\*").c_str(), &entry);
-            if (search != INVALID_HANDLE_VALUE) {
-                do {
-                    const std::wstring name = entry.cFileName;
-                    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
-                        folders.push_back(profiles + L"\\" + name);
-                    }
-                } while (FindNextFileW(search, &entry));
-                FindClose(search);
+            for (const FolderEntry& entry : folderEntries(profiles + L"\\*")) {
+                if (entry.isFolder) folders.push_back(profiles + L"\\" + entry.name);
             }
         }
     }

@@ -4,7 +4,7 @@
 
 namespace platform::win32 {
 
-HMODULE LoadSystemDll(const wchar_t* name) {
+HMODULE loadSystemDll(const wchar_t* name) {
     HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module != nullptr || GetLastError() != ERROR_INVALID_PARAMETER) {
         return module;

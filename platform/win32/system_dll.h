@@ -8,7 +8,7 @@
 namespace platform::win32 {
 
 // The system folder's DLL of that name, or nullptr (GetLastError tells why).
-HMODULE LoadSystemDll(const wchar_t* name);
+HMODULE loadSystemDll(const wchar_t* name);
 
 // An export of a loaded DLL as a typed function pointer, or nullptr.
 template <typename Function>
@@ -23,11 +23,16 @@ bool loadExport(HMODULE module, Function& function, const char* name) {
 }
 
 // The functions a file uses from one system DLL are one table, listed once in a macro that takes
-// a macro, a line per function (`#define BCRYPT_FUNCTIONS(F) F(BCryptHashData) F(...)`). The
-// table's struct holds `BCRYPT_FUNCTIONS(SYSTEM_DLL_POINTER)`, a pointer of the declared type per
-// function, and `bool load(HMODULE module) { return true BCRYPT_FUNCTIONS(SYSTEM_DLL_LOAD); }`.
+// a macro, a line per function (`#define BCRYPT_FUNCTIONS(F) F(BCryptHashData) F(...)`).
+// `SYSTEM_DLL_TABLE(BCryptApi, BCRYPT_FUNCTIONS);` declares the table's struct: a pointer of the
+// declared type per function, and load(), which finds them all in the DLL or reports false.
 #define SYSTEM_DLL_POINTER(name) decltype(&::name) name = nullptr;
 #define SYSTEM_DLL_LOAD(name) &&loadExport(module, name, #name)
+#define SYSTEM_DLL_TABLE(Table, FUNCTIONS)                                    \
+    struct Table {                                                            \
+        FUNCTIONS(SYSTEM_DLL_POINTER)                                         \
+        bool load(HMODULE module) { return true FUNCTIONS(SYSTEM_DLL_LOAD); } \
+    }
 
 // The table of the system DLL of that name, loaded at the first call (each table is of one DLL),
 // or nullptr when the DLL or any function of the table is missing. The DLL stays loaded for the
@@ -35,7 +40,7 @@ bool loadExport(HMODULE module, Function& function, const char* name) {
 template <typename Table>
 const Table* systemDllTable(const wchar_t* dll) {
     static const std::optional<Table> loaded = [dll]() -> std::optional<Table> {
-        HMODULE module = LoadSystemDll(dll);
+        HMODULE module = loadSystemDll(dll);
         if (module == nullptr) return std::nullopt;
         Table table;
         if (!table.load(module)) {

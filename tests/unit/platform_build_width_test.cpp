@@ -24,7 +24,7 @@ TEST(BuildWidth, RegistryViewFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::win32::ViewFlagFor(c.view, c.width), c.flag);
+        EXPECT_EQ(platform::win32::viewFlagFor(c.view, c.width), c.flag);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(BuildWidth, IsWow64) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::win32::IsWow64For(c.width, c.isWow64Process), c.wow64);
+        EXPECT_EQ(platform::win32::isWow64For(c.width, c.isWow64Process), c.wow64);
     }
 }
 

@@ -35,7 +35,7 @@ TEST(AdaptersTest, MapsKindStateAndNamesOfEachRecord) {
         chain[i].FriendlyName = const_cast<PWCHAR>(records[i].name.c_str());
         chain[i].Description = const_cast<PWCHAR>(records[i].description.c_str());
     }
-    const std::vector<Adapter> adapters = platform::win32::AdaptersOf(chain.data());
+    const std::vector<Adapter> adapters = platform::win32::adaptersOf(chain.data());
     const std::vector<Adapter> expected = {
         {"VPN: Home", "Intel(R) Ethernet", AdapterKind::Ethernet, true},
         {"\u0421\u0435\u0442\u044c \u7db2\u8def", "Wireless-AC 9560", AdapterKind::Wireless, false},
@@ -51,7 +51,7 @@ TEST(AdaptersTest, MapsKindStateAndNamesOfEachRecord) {
         EXPECT_EQ(adapters[i].kind, expected[i].kind);
         EXPECT_EQ(adapters[i].connected, expected[i].connected);
     }
-    EXPECT_TRUE(platform::win32::AdaptersOf(nullptr).empty());
+    EXPECT_TRUE(platform::win32::adaptersOf(nullptr).empty());
 }
 
 // The system's own list, whatever this machine has: every adapter Windows reports, in its order,

@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::win32::LoadSystemDll;
+using platform::win32::loadSystemDll;
 using platform::win32::toUtf8;
 using platform::win32::toWide;
 
@@ -53,14 +53,14 @@ TEST(TextTest, Utf8AndUtf16RoundTrip) {
 }
 
 TEST(SystemDllTest, LoadsFromTheSystemFolder) {
-    HMODULE module = LoadSystemDll(L"wininet.dll");
+    HMODULE module = loadSystemDll(L"wininet.dll");
     ASSERT_NE(module, nullptr);
     FreeLibrary(module);
 }
 
 TEST(SystemDllTest, IgnoresDllBesideTheProgram) {
     // planted.dll lies beside the test program, where the ordinary search would find it first.
-    EXPECT_EQ(LoadSystemDll(L"planted.dll"), nullptr);
+    EXPECT_EQ(loadSystemDll(L"planted.dll"), nullptr);
 
     HMODULE planted = LoadLibraryW(L"planted.dll");
     ASSERT_NE(planted, nullptr) << "the planted DLL is loadable, so the refusal above is the search order's";

@@ -422,7 +422,7 @@ LRESULT FormPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Enter on a focused push button presses it, as in a dialog; on a focused picture or
         // label that answers a click, it clicks it.
         if (LOWORD(wParam) == IDOK && lParam == 0) {
-            WindowPeer* focused = toolkit_.peerOf(GetFocus());
+            WindowPeer* focused = WindowPeer::of(GetFocus());
             const ControlKind kind = focused ? focused->control().kind() : ControlKind::Form;
             if (kind == ControlKind::Button ||
                 ((kind == ControlKind::Image || kind == ControlKind::Label) && focused->control().onClick)) {

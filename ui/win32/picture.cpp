@@ -41,7 +41,7 @@ std::unique_ptr<Picture> Picture::decode(const void* data, std::size_t size) {
     if (size >= 2 && std::memcmp(data, "BM", 2) == 0) return decodeBitmap(data, size);
     ComPtr<IWICImagingFactory> factory;
     // WIC is a COM component: COM starts on this thread with the first picture it decodes.
-    if (FAILED(platform::win32::CreateComInstance(ImagingFactory1, __uuidof(IWICImagingFactory),
+    if (FAILED(platform::win32::createComInstance(ImagingFactory1, __uuidof(IWICImagingFactory),
                                                   reinterpret_cast<void**>(factory.out()))))
         return nullptr;
     ComPtr<IWICStream> stream;

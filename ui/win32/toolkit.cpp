@@ -46,8 +46,8 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     InitCommonControlsEx(&controls);
-    registerClass(instance_, FormClassName, &WindowPeer::ownClassProc, true);
-    registerClass(instance_, PanelClassName, &WindowPeer::ownClassProc, false);
+    registerClass(instance_, FormClassName, &WindowPeer::windowProc, true);
+    registerClass(instance_, PanelClassName, &WindowPeer::windowProc, false);
 }
 
 Win32Toolkit::~Win32Toolkit() {
@@ -224,18 +224,9 @@ const Picture* Win32Toolkit::picture(const std::string& resourceName) {
     return it->second.get();
 }
 
-void Win32Toolkit::attach(HWND window, WindowPeer* peer) { peers_[window] = peer; }
-
-void Win32Toolkit::detach(HWND window) { peers_.erase(window); }
-
-WindowPeer* Win32Toolkit::peerOf(HWND window) const {
-    auto it = peers_.find(window);
-    return it == peers_.end() ? nullptr : it->second;
-}
-
 WindowPeer* Win32Toolkit::owningPeer(HWND window) const {
     for (; window; window = GetParent(window))
-        if (WindowPeer* peer = peerOf(window)) return peer;
+        if (WindowPeer* peer = WindowPeer::of(window)) return peer;
     return nullptr;
 }
 
@@ -258,7 +249,7 @@ bool Win32Toolkit::reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     default:
         return false;
     }
-    WindowPeer* peer = child ? peerOf(child) : nullptr;
+    WindowPeer* peer = child ? WindowPeer::of(child) : nullptr;
     return peer && peer->reflected(message, wParam, lParam, result);
 }
 

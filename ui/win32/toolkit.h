@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "ui/peer.h"
@@ -47,11 +46,7 @@ public:
     // A picture resource (RT_RCDATA) decoded once; nullptr when absent or undecodable.
     const Picture* picture(const std::string& resourceName);
 
-    // Peers find each other by window.
-    void attach(HWND window, WindowPeer* peer);
-    void detach(HWND window);
-    WindowPeer* peerOf(HWND window) const;
-    // The peer of the window or of its nearest ancestor that has one.
+    // The peer of the window or of its nearest ancestor that has one (WindowPeer::of).
     WindowPeer* owningPeer(HWND window) const;
     void addForm(FormPeer* form);
     void removeForm(FormPeer* form);
@@ -79,7 +74,6 @@ private:
     std::map<std::tuple<std::string, int, bool, bool, int>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
     std::map<std::string, std::unique_ptr<Picture>> pictures_;
-    std::unordered_map<HWND, WindowPeer*> peers_;
     std::vector<FormPeer*> forms_;
 };
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/win32/text.h"
 #include "ui/application.h"
@@ -13,6 +14,22 @@ namespace ui::win32 {
 
 using platform::win32::toUtf8;
 using platform::win32::toWide;
+
+namespace {
+
+// The one map from a window to its peer: a window is in it from the moment CreateWindowEx hands
+// it back until its peer lets it go.
+std::unordered_map<HWND, WindowPeer*>& peers() {
+    static std::unordered_map<HWND, WindowPeer*> map;
+    return map;
+}
+
+// SetWindowSubclass calls with the subclass's id and data, which the layer does not use.
+LRESULT CALLBACK throughSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    return WindowPeer::windowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
 
 WindowPeer::WindowPeer(Win32Toolkit& toolkit, Control& control) : toolkit_(toolkit), control_(control) {}
 
@@ -47,7 +64,7 @@ void WindowPeer::create() {
                             where.right, where.bottom, parent, id, toolkit_.instance(), this);
     windowPlace_ = where;
     if (!hwnd_) return;
-    toolkit_.attach(hwnd_, this);
+    peers()[hwnd_] = this;
     setWindowName(hwnd_, control_.name());
     windowCreated();
     pushing_ = true;
@@ -67,10 +84,11 @@ void WindowPeer::create() {
 
 void WindowPeer::destroyWindow() {
     if (!hwnd_) return;
-    if (subclassed_) RemoveWindowSubclass(hwnd_, &WindowPeer::subclassProc, 0);
+    if (subclassed_) RemoveWindowSubclass(hwnd_, &throughSubclass, 0);
     subclassed_ = false;
     if (FormPeer* form = formPeer(); form && form != this) form->setTool(hwnd_, "");
-    toolkit_.detach(hwnd_);
+    // A window destroyed with its parent may have left its handle to a newer window.
+    if (auto it = peers().find(hwnd_); it != peers().end() && it->second == this) peers().erase(it);
     releaseWindowName(hwnd_);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
@@ -140,18 +158,9 @@ void WindowPeer::invalidate() const {
     if (!creating_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void WindowPeer::subclass() {
-    subclassed_ = SetWindowSubclass(hwnd_, &WindowPeer::subclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
-}
+void WindowPeer::subclass() { subclassed_ = SetWindowSubclass(hwnd_, &throughSubclass, 0, 0) != FALSE; }
 
 bool WindowPeer::subclassed(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
-LRESULT CALLBACK WindowPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self) {
-    LRESULT result = 0;
-    if (reinterpret_cast<WindowPeer*>(self)->subclassed(message, wParam, lParam, result)) return result;
-    return DefSubclassProc(window, message, wParam, lParam);
-}
 
 LRESULT WindowPeer::ownMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -164,18 +173,24 @@ LRESULT WindowPeer::eraseBackground(HDC dc, Color color) const {
     return 1;
 }
 
-LRESULT CALLBACK WindowPeer::ownClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        // A top-level window draws its frame for the DPI of the monitor it is on.
-        if (!(create->style & WS_CHILD)) enableNonClientScaling(window);
+WindowPeer* WindowPeer::of(HWND window) {
+    const auto it = peers().find(window);
+    return it == peers().end() ? nullptr : it->second;
+}
+
+LRESULT CALLBACK WindowPeer::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowPeer* peer = of(window);
+    if (peer && peer->subclassed_) {
+        LRESULT result = 0;
+        if (peer->subclassed(message, wParam, lParam, result)) return result;
+        return DefSubclassProc(window, message, wParam, lParam);
     }
-    auto* self = reinterpret_cast<WindowPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    // Messages of the creation itself arrive before the peer holds its window: the defaults answer.
-    if (!self || !self->hwnd_) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    return self->ownMessage(message, wParam, lParam);
+    // A top-level window draws its frame for the DPI of the monitor it is on.
+    if (message == WM_NCCREATE && !(reinterpret_cast<const CREATESTRUCTW*>(lParam)->style & WS_CHILD))
+        enableNonClientScaling(window);
+    // The messages of the creation come before the peer holds its window, those of the
+    // destruction after it let it go: the defaults answer.
+    return peer ? peer->ownMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
 void WindowPeer::dpiChanged() {

@@ -43,9 +43,15 @@ public:
     // Pushes what depends on the DPI again (fonts, places), after the window moved to another monitor.
     virtual void dpiChanged();
 
-    // The window procedure of the layer's own window classes (the form's and the panel's): passes
-    // each message of a window that exists to its peer's ownMessage().
-    static LRESULT CALLBACK ownClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The peer of a window the layer made, from the one map of windows to peers; nullptr for any
+    // other window, and for a window being made or destroyed.
+    static WindowPeer* of(HWND window);
+    // The one window procedure of the layer: the window procedure of its own classes (the form's
+    // and the panel's) and, through SetWindowSubclass, of each standard control that subclass()
+    // hooks. It finds the window's peer with of() and hands it the message: subclassed() for a
+    // hooked control (the control's own procedure answers what it leaves), ownMessage() for a
+    // window of an own class. A window without a peer gets the defaults.
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     struct WindowClass {
@@ -107,8 +113,6 @@ protected:
     HWND hwnd_ = nullptr;
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR self);
     bool pushing_ = false;
     // Pushing the whole state into a new window: its place and the form's scroll range follow once, at the end.
     bool creating_ = false;
