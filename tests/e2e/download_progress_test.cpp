@@ -100,10 +100,10 @@ TEST_F(LauncherDownload, AFileOfSomeMegabytesComesInTheTimeItsBytesTake) {
     start();
     EXPECT_EQ(answerNextBox(*program, IDYES), "Vantigo needs to download some updated files to work properly. Allow Download?");
     const auto answered = std::chrono::steady_clock::now();
-    HWND window = program->waitForWindow("ZELVO Tools", 60s);
+    HWND window = program->waitForWindow("ZELVO Tools", patient(60s));
     const auto elapsed = std::chrono::steady_clock::now() - answered;
     ASSERT_NE(window, nullptr);
-    EXPECT_LT(elapsed, 6s) << "4 MiB over loopback, with its 600 ms pause";
+    EXPECT_LT(elapsed, patient(6s)) << "4 MiB over loopback, with its 600 ms pause";
     EXPECT_TRUE(readBytes(folder.path() / "bulk.txt") == bulk) << "the file, whole";
     click(findControl(window, "ExitBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));

@@ -39,7 +39,7 @@ std::future<Sighting> cancelWhenShown(const std::string& caption, std::chrono::s
                 reinterpret_cast<LPARAM>(&search));
             window = search.found;
             return window != nullptr;
-        }, 10s);
+        }, patient(10s));
         if (!window) return sighting;
         sighting.seen = true;
         sighting.after = std::chrono::steady_clock::now() - started;
@@ -59,11 +59,11 @@ TEST_F(SwitcherListDownload, ASlowListShowsProgressAndCancelLeavesNoServer) {
     program = std::make_unique<Program>(programPath("switcher.exe"), folder.path(), "Server Change");
     const Sighting sighting = watch.get();
     ASSERT_TRUE(sighting.seen) << "no progress window";
-    EXPECT_LT(sighting.after, 4s);
+    EXPECT_LT(sighting.after, patient(4s));
     EXPECT_EQ(sighting.fileLabel, "Downloading zelvoservers.txt");
-    HWND window = program->waitForWindow(Caption, 5s);
+    HWND window = program->waitForWindow(Caption, patient(5s));
     ASSERT_NE(window, nullptr) << "the switcher did not go on after Cancel";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "it waited for the list after all";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, patient(8s)) << "it waited for the list after all";
     EXPECT_TRUE(comboItems(findControl(window, "ServerList")).empty());
     EXPECT_EQ(text(window, "ServerLabel1"), NoServer);
     EXPECT_TRUE(program->noMessageBoxFor(300ms));
@@ -95,11 +95,11 @@ TEST(InstallerListDownload, ASlowListShowsProgressAndCancelAsksForTheServer) {
     Program program(programPath("installer.exe"), folder.path(), "ZELVO OpenVPN Installer");
     const Sighting sighting = watch.get();
     ASSERT_TRUE(sighting.seen) << "no progress window";
-    EXPECT_LT(sighting.after, 4s);
+    EXPECT_LT(sighting.after, patient(4s));
     EXPECT_EQ(sighting.fileLabel, "Downloading zelvoservers.txt");
-    HWND window = program.waitForWindow("ZELVO OpenVPN Installer", 10s);
+    HWND window = program.waitForWindow("ZELVO OpenVPN Installer", patient(10s));
     ASSERT_NE(window, nullptr) << "the installer did not go on after Cancel";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "it waited for a list after all";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, patient(8s)) << "it waited for a list after all";
     EXPECT_EQ(windowText(findControl(window, "Label1")), "Please enter the IP of your required server");
     EXPECT_TRUE(isVisible(findControl(window, "ManualText")));
     EXPECT_EQ(readBytes(folder.path() / "servers.txt"), notes) << "the user's file";

@@ -11,11 +11,12 @@ TEST_F(SwitcherSilentMirror, TheWindowComesAfterTheIdleTimeOutWithNoServer) {
     writeBytes(config("Home.ovpn"), "client\r\nremote 192.0.2.10 1194\r\n");
     mirror->staySilent();
     const auto started = std::chrono::steady_clock::now();
-    HWND window = start(60s);
+    HWND window = start(30s + patient(30s));
     ASSERT_NE(window, nullptr);
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 25s) << "gave up before the 30 s time-out";
-    EXPECT_LE(waited, 40s) << "waited well beyond the 30 s time-out";
+    // Beyond the time-out, the start-up's own time.
+    EXPECT_LE(waited, 30s + patient(10s)) << "waited well beyond the 30 s time-out";
     expectNoServerThenExit(window);
 }
 

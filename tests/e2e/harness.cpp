@@ -54,6 +54,10 @@ std::filesystem::path programsBuild() {
 
 }  // namespace
 
+std::chrono::milliseconds patient(std::chrono::milliseconds wait) {
+    return GetEnvironmentVariableW(L"ZELVO_E2E_PROGRAMS", nullptr, 0) > 0 ? 3 * wait : wait;
+}
+
 std::filesystem::path programPath(const std::string& exeName) {
     // The tools live in their own folders of the build tree.
     const std::string stem = std::filesystem::path(exeName).stem().string();
@@ -461,12 +465,49 @@ std::string labelName(HWND control) {
     return "";
 }
 
+namespace {
+
+// Whether a label sized to its text has ink in its last column, which it keeps clear: a letter
+// cut short. Read from the screen, as the user sees it; `client` is the window's client area on
+// the screen, outside which (scrolled away) a label is not looked at.
+bool textCut(HWND label, const RECT& client) {
+    if ((GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK) != SS_LEFTNOWORDWRAP || windowText(label).empty()) return false;
+    const RECT r = windowRectOf(label);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 1 || height <= 0 || r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    // The background is the colour most of the label shows.
+    std::map<COLORREF, int> counts;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ++counts[GetPixel(memory, x, y)];
+    const COLORREF background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    bool cut = false;
+    for (int y = 0; y < height && !cut; ++y) cut = GetPixel(memory, width - 1, y) != background;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return cut;
+}
+
+}  // namespace
+
 std::vector<std::string> layoutFaults(HWND top) {
     std::vector<HWND> windows;
     EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&windows));
     std::vector<std::string> faults;
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client = clientRectOf(top);
+    MapWindowPoints(top, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     for (HWND window : windows) {
         if (!IsWindowVisible(window)) continue;
+        if (textCut(window, client)) faults.push_back(describe(window) + " cuts its text short at its right edge");
         HWND parent = GetParent(window);
         // A combo box's own edit box and list are its business.
         if (sameName(className(parent), "ComboBox")) continue;

@@ -27,6 +27,10 @@ std::filesystem::path programPath(const std::string& exeName);
 bool programsAre32Bit();
 // The system folder as the programs under test reach it: SysWOW64 for 32-bit ones.
 std::filesystem::path programsSystemFolder();
+// A wait on the programs under test, or a bound on how long they take: three times as long for the
+// 32-bit ones, which these tests run under an emulator several times slower than a PC. The 64-bit
+// programs, at native speed, keep the bound as given.
+std::chrono::milliseconds patient(std::chrono::milliseconds wait);
 
 // The fixture files beside the test program.
 std::filesystem::path fixture(const std::string& name);
@@ -121,7 +125,8 @@ std::vector<std::string> tabOrder(HWND top);
 // of tab stops. Wine's layer gives these boxes no name, so the test reads it where the system looks.
 std::string labelName(HWND control);
 
-// What a user would see wrong in the window and the windows inside it, one line a fault: a
+// What a user would see wrong in the window and the windows inside it, one line a fault: a label
+// that cuts its text short at its right edge (read from the screen), or a
 // control reaching outside its parent's client area (a form that scrolls may hold controls above
 // and below it, never beside it, where its scroll bar is).
 std::vector<std::string> layoutFaults(HWND top);

@@ -34,7 +34,7 @@ bool tabTo(HWND window, const std::string& name) {
         if (focusedControl(window) == target) return true;
         HWND before = focusedControl(window);
         press(window, VK_TAB);
-        eventually([&] { return focusedControl(window) != before; }, 2s);
+        eventually([&] { return focusedControl(window) != before; }, patient(2s));
     }
     return target && focusedControl(window) == target;
 }
@@ -49,8 +49,8 @@ TEST_F(TweakerKeys, NextLeavesTheFocusOnTheSettingsPage) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(tabTo(window, "NextBtn"));
     press(window, VK_SPACE);
-    ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, 10s));
-    EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, 5s))
+    ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, patient(10s)));
+    EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, patient(5s)))
         << "the focus is on " << className(focusedControl(window)) << " \"" << windowText(focusedControl(window)) << "\"";
     EXPECT_EQ(labelName(findControl(window, "MTUChoice")), "MTU Setting");
     exitProgram(window);
@@ -65,8 +65,8 @@ TEST_F(SwitcherKeys, NextLeavesTheFocusOnTheServerPageAndItsBoxHasAName) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(tabTo(window, "NextBtn"));
     press(window, VK_SPACE);
-    ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ServerList")); }, 10s));
-    EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, 5s))
+    ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ServerList")); }, patient(10s)));
+    EXPECT_TRUE(eventually([&] { return focusOnAControl(window); }, patient(5s)))
         << "the focus is on " << className(focusedControl(window)) << " \"" << windowText(focusedControl(window)) << "\"";
     EXPECT_EQ(labelName(findControl(window, "ServerList")), "Please choose the server that you wish to switch to");
 }

@@ -108,7 +108,7 @@ TEST_F(SwitcherLayout, BothPagesShowWhole) {
         EXPECT_TRUE(scrolls(window)) << dpi << " dpi";
         SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
         click(findControl(window, "NextBtn"));
-        ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ServerList")); }, 10s));
+        ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ServerList")); }, patient(10s)));
         expectWhole(window, "server page", dpi, 418);
         program.reset();
     }
@@ -127,10 +127,10 @@ TEST_F(TweakerLayout, BothPagesShowWhole) {
         expectWhole(window, "configuration choice", dpi, 434);
         if (!window) return;
         click(findControl(window, "NextBtn"));
-        ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, 10s));
+        ASSERT_TRUE(eventually([&] { return isVisible(findControl(window, "ApplyBtn")); }, patient(10s)));
         // ApplyBtn shows while Next's handler is still moving the page's controls: measure the page
         // once it is built (one that never comes whole still fails below).
-        static_cast<void>(eventually([&] { return layoutFaults(window).empty(); }, 5s));
+        static_cast<void>(eventually([&] { return layoutFaults(window).empty(); }, patient(5s)));
         expectWhole(window, "settings page", dpi, 434);
         program.reset();
     }

@@ -125,7 +125,7 @@ private:
         const std::wstring text = label_.caption().empty() ? std::wstring(L" ") : toWide(label_.caption());
         RECT rect{0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
-        rect.right += label_.font().italic ? italicOverhang(dc, text, rect) : 0;
+        rect.right += inkOverhang(dc, text, rect);
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         // Rounded up: a label a pixel narrower than its text loses its last letter.
@@ -136,10 +136,12 @@ private:
         applyBounds();
     }
 
-    // A slanted last letter reaches past the advance that DrawText measures, and a face the system
-    // slants itself reports no overhang in its metrics. The text is drawn off screen, and the room
-    // its ink takes beyond the measured width, and one clear column, is what the label needs more.
-    static int italicOverhang(HDC dc, const std::wstring& text, const RECT& measured) {
+    // A last letter may reach past the advance that DrawText measures: a slanted one (and a face the
+    // system slants itself reports no overhang in its metrics), and at small sizes an upright round
+    // one, whose ink the font's hinting widens ("switch to" lost the right of its "o"). The text is
+    // drawn off screen, and the room its ink takes beyond the measured width, and one clear column,
+    // is what the label needs more.
+    static int inkOverhang(HDC dc, const std::wstring& text, const RECT& measured) {
         const int width = measured.right + measured.bottom;
         const int height = measured.bottom;
         if (width <= 0 || height <= 0) return 0;
