@@ -1,6 +1,7 @@
 #include "common/config_files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/paths.h"
 #include "common/text.h"
@@ -51,6 +52,15 @@ std::optional<ConfigText> ReadConfig(platform::Files& files, const std::string& 
         rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
     }
     return text;
+}
+
+std::optional<std::vector<std::string>> ReadConfigLines(platform::Services& s, const std::string& path) {
+    std::optional<ConfigText> text = ReadConfig(s.files, path);
+    if (!text) return std::nullopt;
+    if (text->mark.empty()) {
+        for (std::string& line : text->lines) line = s.system.fromAnsi(line);
+    }
+    return std::move(text->lines);
 }
 
 std::vector<std::string> RuledLines(const std::vector<std::string>& lines, const LineRule& rule) {

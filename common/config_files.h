@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/services.h"
 
 namespace common {
 
@@ -40,6 +41,13 @@ struct ConfigText {
 // either byte-order mark) or any NUL byte; such a file must be left as it is. Throws
 // platform::IoError when the file cannot be opened or read.
 std::optional<ConfigText> ReadConfig(platform::Files& files, const std::string& path);
+
+// A configuration's lines as text, to show, to match with other text or to make a new file of:
+// ReadConfig's lines, each decoded from the ANSI code page into the program's UTF-8 as
+// Files::readLines decodes them (after a UTF-8 mark they are UTF-8 already). Nothing when
+// ReadConfig finds no text, so whatever a tool does with a configuration, a file that is not text
+// is left as it is. Throws platform::IoError when the file cannot be opened or read.
+std::optional<std::vector<std::string>> ReadConfigLines(platform::Services& s, const std::string& path);
 
 using LineRule = std::function<std::vector<std::string>(const std::string&)>;
 

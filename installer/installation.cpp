@@ -6,6 +6,7 @@
 
 #include "common/authenticity.h"
 #include "common/config_files.h"
+#include "common/config_layout.h"
 #include "common/config_lines.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
@@ -325,7 +326,14 @@ void TForm1::writeConfigurationFiles(const std::vector<std::unique_ptr<platform:
 // template goes, so a failure never leaves neither.
 void TForm1::buildConfiguration() {
     const std::string templatePath = common::ConfigPath(ConfigDir, "sample.ovpn");
-    std::vector<std::string> lines = services_.files.readLines(templatePath);
+    std::optional<std::vector<std::string>> read = common::ReadConfigLines(services_, templatePath);
+    if (!read) {
+        services_.files.remove(templatePath);
+        throw platform::IoError("the configuration template is not a plain text file (it may have been saved as "
+                                "Unicode), so it was not used.",
+                                InvalidData);
+    }
+    std::vector<std::string>& lines = *read;
     // These are the lines the configuration is made of, in a folder only administrators can
     // change: whatever replaced the template in the start folder since its check is caught here.
     if (const std::optional<std::string> directive = common::CodeDirective(lines)) {
@@ -335,7 +343,7 @@ void TForm1::buildConfiguration() {
                                 InvalidData);
     }
     for (std::string& line : lines) {
-        if (common::IsRemoteLine(line)) line = "remote " + ServerAddr + " 1194";
+        if (common::IsRemoteLine(line)) line = common::RemoteLine(ServerAddr, std::string(common::InstalledPort));
     }
     services_.files.writeLines(common::ConfigPath(ConfigDir, ConfigNameText.text() + ".ovpn"), lines);
     services_.files.remove(templatePath);

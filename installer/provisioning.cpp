@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/authenticity.h"
+#include "common/config_files.h"
 #include "common/mirror_paths.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
@@ -68,7 +69,8 @@ bool Provisioning::isUsable(const SupportFile& file) {
 // The template becomes a configuration that OpenVPN's service runs with system rights: one that
 // would run or load anything is refused, whatever digest the settings give it.
 bool Provisioning::isHarmlessTemplate() {
-    return !common::CodeDirective(services_.files.readLines(localPath(TemplateName))).has_value();
+    const std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, localPath(TemplateName));
+    return lines && !common::CodeDirective(*lines).has_value();
 }
 
 bool Provisioning::isInstallerCurrent() {

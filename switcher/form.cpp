@@ -1,6 +1,8 @@
 #include "switcher/form.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/address.h"
 #include "common/config_files.h"
@@ -171,7 +173,9 @@ bool TForm1::ShowServerList() {
         if (ConfigChosen[i] != 1) continue;
         const std::string path = common::ConfigPath(ConfigDir, ConfigNames[i]);
         try {
-            chosen.emplace_back(i, services_.files.readLines(path));
+            // One that is not text shows no server; Apply names it and leaves it as it is.
+            std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, path);
+            chosen.emplace_back(i, lines ? std::move(*lines) : std::vector<std::string>());
         } catch (const platform::IoError&) {
             services_.prompts.info("The configuration " + path +
                                    " cannot be read. Another program may have it open: close that program, then "
