@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/paths.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 
 namespace common {
@@ -100,7 +101,7 @@ std::string NotTextMessage(const std::string& fileName) {
 }
 
 std::string CredentialsPath(const std::string& ConfigDir) {
-    return ConfigPath(ConfigDir, std::string(CredentialsFileName));
+    return ConfigPath(ConfigDir, std::string(CredentialsFile.name));
 }
 
 void WriteCredentialsFile(platform::Files& files, const std::string& ConfigDir, const std::string& user,

@@ -76,13 +76,7 @@ RewriteResult RewriteConfig(platform::Files& files, const std::string& path, con
 // The box for a configuration ReadConfig cannot take, naming its file.
 std::string NotTextMessage(const std::string& fileName);
 
-// The installer's template configuration, which waits in its start folder and in ConfigDir while
-// the installer makes a configuration of it.
-inline constexpr std::string_view TemplateConfigName = "sample.ovpn";
-
-// OpenVPN's credentials file in ConfigDir: the user name on line 1, the password on line 2.
-inline constexpr std::string_view CredentialsFileName = "zelvo-password.txt";
-
+// OpenVPN's credentials file in ConfigDir (CredentialsFile).
 std::string CredentialsPath(const std::string& ConfigDir);
 
 // Writes the two lines, replacing any former content. Throws platform::IoError.

@@ -10,6 +10,7 @@
 #include "common/mirror_paths.h"
 #include "common/openvpn.h"
 #include "common/server_list.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 #include "common/web.h"
 #include "platform/errors.h"
@@ -112,7 +113,7 @@ void TForm1::FormCreate() {
     StartFolder = services_.system.currentDirectory();
     // Kept in memory: a file in the start folder would be the user's, or another program's to swap.
     const std::optional<std::string> list =
-        common::DownloadToMemory(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::ServerListPath),
+        common::DownloadToMemory(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::MirrorPath(common::ServerListFile)),
                                  common::ServerListLimit, common::ObserverOf(DownloadProgress));
     services_.system.sleep(600);
     LoadConfigArray();
