@@ -1,8 +1,10 @@
 #include "common/config_files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/paths.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 
 namespace common {
@@ -53,6 +55,15 @@ std::optional<ConfigText> ReadConfig(platform::Files& files, const std::string& 
     return text;
 }
 
+std::optional<std::vector<std::string>> ReadConfigLines(platform::Services& s, const std::string& path) {
+    std::optional<ConfigText> text = ReadConfig(s.files, path);
+    if (!text) return std::nullopt;
+    if (text->mark.empty()) {
+        for (std::string& line : text->lines) line = s.system.fromAnsi(line);
+    }
+    return std::move(text->lines);
+}
+
 std::vector<std::string> RuledLines(const std::vector<std::string>& lines, const LineRule& rule) {
     std::vector<std::string> ruled;
     for (const std::string& line : lines) {
@@ -90,7 +101,7 @@ std::string NotTextMessage(const std::string& fileName) {
 }
 
 std::string CredentialsPath(const std::string& ConfigDir) {
-    return ConfigPath(ConfigDir, std::string(CredentialsFileName));
+    return ConfigPath(ConfigDir, std::string(CredentialsFile.name));
 }
 
 void WriteCredentialsFile(platform::Files& files, const std::string& ConfigDir, const std::string& user,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/services.h"
 
 namespace common {
 
@@ -41,6 +42,13 @@ struct ConfigText {
 // platform::IoError when the file cannot be opened or read.
 std::optional<ConfigText> ReadConfig(platform::Files& files, const std::string& path);
 
+// A configuration's lines as text, to show, to match with other text or to make a new file of:
+// ReadConfig's lines, each decoded from the ANSI code page into the program's UTF-8 as
+// Files::readLines decodes them (after a UTF-8 mark they are UTF-8 already). Nothing when
+// ReadConfig finds no text, so whatever a tool does with a configuration, a file that is not text
+// is left as it is. Throws platform::IoError when the file cannot be opened or read.
+std::optional<std::vector<std::string>> ReadConfigLines(platform::Services& s, const std::string& path);
+
 using LineRule = std::function<std::vector<std::string>(const std::string&)>;
 
 // For each line in order, the lines the rule yields for it (the line itself, a replacement,
@@ -68,13 +76,7 @@ RewriteResult RewriteConfig(platform::Files& files, const std::string& path, con
 // The box for a configuration ReadConfig cannot take, naming its file.
 std::string NotTextMessage(const std::string& fileName);
 
-// The installer's template configuration, which waits in its start folder and in ConfigDir while
-// the installer makes a configuration of it.
-inline constexpr std::string_view TemplateConfigName = "sample.ovpn";
-
-// OpenVPN's credentials file in ConfigDir: the user name on line 1, the password on line 2.
-inline constexpr std::string_view CredentialsFileName = "zelvo-password.txt";
-
+// OpenVPN's credentials file in ConfigDir (CredentialsFile).
 std::string CredentialsPath(const std::string& ConfigDir);
 
 // Writes the two lines, replacing any former content. Throws platform::IoError.

@@ -19,8 +19,10 @@ std::string TransportPort(std::optional<int> row) {
     return row ? std::string(TransportChoices.at(*row).port) : std::string();
 }
 
+std::string RemoteLine(const std::string& address) { return "remote " + address; }
+
 std::string RemoteLine(const std::string& address, const std::string& port) {
-    return "remote " + address + " " + port;
+    return RemoteLine(address) + " " + port;
 }
 
 }  // namespace common

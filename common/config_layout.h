@@ -61,7 +61,15 @@ std::string TransportPort(std::optional<int> row);
 // outside the table.
 std::vector<std::string> DnsLines(int row);
 
+// "remote" and the address; with a port, the port after one more blank (also an empty one, as the
+// standard layout writes it without a transport row). Every remote line a tool writes is built here.
+std::string RemoteLine(const std::string& address);
 std::string RemoteLine(const std::string& address, const std::string& port);
+
+// The port of the configuration the installer makes from its template: OpenVPN's own, the first
+// transport row's.
+inline constexpr std::string_view InstalledPort = TransportChoices[0].port;
+
 std::string MtuLine(const std::string& mtu);
 
 // The suite's standard layout of a configuration for the transport row (protocol and port as

@@ -6,6 +6,7 @@
 
 #include "common/authenticity.h"
 #include "common/paths.h"
+#include "common/suite_files.h"
 
 namespace common {
 
@@ -88,7 +89,7 @@ NocturoActivation PutNocturoInPlace(platform::Services& s, const std::string& St
         for (std::size_t i = 0; i < Count; ++i) {
             if (movedAside[i]) s.files.remove(TargetOf(BinDir, i) + BackupSuffix);
         }
-        s.files.writeLines(JoinPath(StartFolder, NocturoMarker), {"0"});
+        s.files.writeLines(JoinPath(StartFolder, NocturoMarkerFile.name), {"0"});
         return NocturoActivation::Activated;
     }
     s.system.trace("Nocturo: cannot replace " + TargetOf(BinDir, done));

@@ -28,9 +28,6 @@ inline constexpr std::array<std::string_view, NocturoFileNames.size()> NocturoFe
     return order;
 }();
 
-// In StartFolder: its existence means the obfuscation-capable files are in place on this PC.
-inline constexpr std::string_view NocturoMarker = "nocturo.rdy";
-
 // The prefix of the set kept in StartFolder for the PC's width: "ob64-" or "ob32-".
 std::string_view NocturoPrefix(bool wow64);
 

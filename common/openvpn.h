@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/suite_files.h"
 #include "platform/services.h"
 #include "zelvo_settings.h"
 
@@ -31,7 +32,8 @@ constexpr OpenVpnKeyPlace OpenVpnKeyPlaceFor(bool wow64) {
 }
 
 // OpenVPN's installer package for each width, in exactly the version the installation expects.
-constexpr std::string_view OpenVpnPackageName(bool wow64) { return wow64 ? "OpenVPN64.exe" : "OpenVPN32.exe"; }
+constexpr const SuiteFile& OpenVpnInstallerFile(bool wow64) { return wow64 ? OpenVpn64Installer : OpenVpn32Installer; }
+constexpr std::string_view OpenVpnPackageName(bool wow64) { return OpenVpnInstallerFile(wow64).name; }
 constexpr std::int64_t OpenVpnPackageSize(bool wow64) { return wow64 ? 1811264 : 1712392; }
 
 // The size of the stock openvpn.exe that package installs, which the obfuscation files replace.

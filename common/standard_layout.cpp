@@ -1,8 +1,8 @@
 // The lines only the tweaker writes: the standard layout of a configuration, its DNS and MTU lines
 // and the Nocturo line. Apart from the transport and remote lines, so that a program that only
 // rewrites remote lines does not carry them.
-#include "common/config_files.h"
 #include "common/config_layout.h"
+#include "common/suite_files.h"
 #include "zelvo_settings.h"
 
 namespace common {
@@ -59,9 +59,9 @@ std::vector<std::string> StandardLayout(std::optional<int> transportRow, const s
         "persist-key",
         "persist-tun",
         "",
-        "auth-user-pass " + std::string(CredentialsFileName),
-        "ca zelvo-ca.crt",
-        "tls-auth ta.key 1",
+        "auth-user-pass " + std::string(CredentialsFile.name),
+        "ca " + std::string(CaCertificateFile.name),
+        "tls-auth " + std::string(TlsKeyFile.name) + " 1",
         "",
         "comp-lzo",
         "verb 3",

@@ -84,10 +84,10 @@ void TForm1::FormCreate() {
         return;
     }
     // A missing or unreadable file raises here: the error box shows, and the window opens empty.
-    if (!credentialsAreText()) return;
-    const std::vector<std::string> lines = services_.files.readLines(common::CredentialsPath(ConfigDir));
-    UsernameText.setText(lines.size() > 0 ? lines[0] : std::string());
-    PasswordText.setText(lines.size() > 1 ? lines[1] : std::string());
+    const std::optional<std::vector<std::string>> lines = readCredentials();
+    if (!lines) return;
+    UsernameText.setText(lines->size() > 0 ? (*lines)[0] : std::string());
+    PasswordText.setText(lines->size() > 1 ? (*lines)[1] : std::string());
 }
 
 void TForm1::ApplyBtnClick() {
@@ -126,16 +126,16 @@ void TForm1::ApplyBtnClick() {
     // Only a file that is not there yet, or that reads as text, is written over: the fields show
     // nothing of one that does not, and the user would lose what it holds unseen. One that cannot be
     // read raises here, and nothing is written.
-    if (services_.files.exists(common::CredentialsPath(ConfigDir)) && !credentialsAreText()) return;
+    if (services_.files.exists(common::CredentialsPath(ConfigDir)) && !readCredentials()) return;
     common::WriteCredentialsFile(services_.files, ConfigDir, UsernameText.text(), PasswordText.text());
     close();
 }
 
-bool TForm1::credentialsAreText() {
+std::optional<std::vector<std::string>> TForm1::readCredentials() {
     const std::string path = common::CredentialsPath(ConfigDir);
-    if (common::ReadConfig(services_.files, path)) return true;
-    services_.prompts.info(NotTextMessage(path));
-    return false;
+    std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, path);
+    if (!lines) services_.prompts.info(NotTextMessage(path));
+    return lines;
 }
 
 // A character the file's code page cannot hold would be saved as another one, and the login would

@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services.h"
 #include "ui/application.h"
@@ -41,9 +43,9 @@ public:
     std::string ConfigDir;
 
 private:
-    // True when the credentials file reads as text; otherwise NotTextMessage shows. Throws
+    // The credentials file's lines when it reads as text; otherwise NotTextMessage shows. Throws
     // platform::IoError when it cannot be read.
-    bool credentialsAreText();
+    std::optional<std::vector<std::string>> readCredentials();
     bool fitsAnsiFile(ui::Edit& field, std::string_view fieldName);
     platform::Services& services_;
 };

@@ -7,6 +7,7 @@
 #include "common/openvpn.h"
 #include "common/paths.h"
 #include "common/server_list.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 #include "common/web.h"
 
@@ -284,7 +285,7 @@ bool TForm1::configNameUsable() {
     const std::string name = ConfigNameText.text();
     const std::string fileName = name + std::string(ConfigExtension);
     std::string message;
-    if (!common::IsPlainFileName(name) || common::EqualsIgnoringAsciiCase(fileName, TemplateName)) {
+    if (!common::IsPlainFileName(name) || common::EqualsIgnoringAsciiCase(fileName, common::TemplateFile.name)) {
         message = NotAFileName;
     } else {
         for (const std::string& folder : likelyConfigFolders()) {

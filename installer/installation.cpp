@@ -6,11 +6,13 @@
 
 #include "common/authenticity.h"
 #include "common/config_files.h"
+#include "common/config_layout.h"
 #include "common/config_lines.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
 #include "common/paths.h"
 #include "common/server_list.h"
+#include "common/suite_files.h"
 #include "common/template_safety.h"
 #include "common/text.h"
 #include "installer/form.h"
@@ -63,7 +65,7 @@ std::string lastName(const std::string& folder) {
 constexpr unsigned long InvalidData = 13;
 
 // The files copied into OpenVPN's configuration folder, in copy order.
-constexpr const char* ConfigFileNames[] = {"zelvo-ca.crt", "ta.key", "sample.ovpn"};
+constexpr const common::SuiteFile* ConfigFiles[] = {&common::CaCertificateFile, &common::TlsKeyFile, &common::TemplateFile};
 
 bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
 
@@ -103,10 +105,11 @@ void TForm1::runSequence() {
         return;
     }
     std::vector<std::unique_ptr<platform::CheckedFile>> configFiles;
-    for (const char* configFile : ConfigFileNames) {
-        configFiles.push_back(common::HoldAuthentic(services_, localPath(configFile), configFile, digests_));
+    for (const common::SuiteFile* configFile : ConfigFiles) {
+        const std::string fileName(configFile->name);
+        configFiles.push_back(common::HoldAuthentic(services_, localPath(fileName), fileName, digests_));
         if (!configFiles.back()) {
-            stopInstallation("The file " + std::string(configFile) + " in the installer's folder failed its check, so "
+            stopInstallation("The file " + fileName + " in the installer's folder failed its check, so "
                              "nothing has been changed. Please close this window and start the installer again: it "
                              "fetches the file anew.");
             return;
@@ -311,7 +314,7 @@ void TForm1::writeGuiOption(const std::string& name) {
 // The copies are made from the held files: the bytes checked are the bytes OpenVPN reads.
 void TForm1::writeConfigurationFiles(const std::vector<std::unique_ptr<platform::CheckedFile>>& held) {
     for (std::size_t i = 0; i < held.size(); ++i) {
-        held[i]->copyTo(common::ConfigPath(ConfigDir, ConfigFileNames[i]));
+        held[i]->copyTo(common::ConfigPath(ConfigDir, std::string(ConfigFiles[i]->name)));
     }
     common::WriteCredentialsFile(services_.files, ConfigDir, UserNameText.text(), PasswordTxt.text());
     stage_ = ConfigFilesWritten;
@@ -324,8 +327,15 @@ void TForm1::writeConfigurationFiles(const std::vector<std::unique_ptr<platform:
 // name. The configuration is written whole in place of an earlier one of that name before the
 // template goes, so a failure never leaves neither.
 void TForm1::buildConfiguration() {
-    const std::string templatePath = common::ConfigPath(ConfigDir, "sample.ovpn");
-    std::vector<std::string> lines = services_.files.readLines(templatePath);
+    const std::string templatePath = common::ConfigPath(ConfigDir, std::string(common::TemplateFile.name));
+    std::optional<std::vector<std::string>> read = common::ReadConfigLines(services_, templatePath);
+    if (!read) {
+        services_.files.remove(templatePath);
+        throw platform::IoError("the configuration template is not a plain text file (it may have been saved as "
+                                "Unicode), so it was not used.",
+                                InvalidData);
+    }
+    std::vector<std::string>& lines = *read;
     // These are the lines the configuration is made of, in a folder only administrators can
     // change: whatever replaced the template in the start folder since its check is caught here.
     if (const std::optional<std::string> directive = common::CodeDirective(lines)) {
@@ -335,7 +345,7 @@ void TForm1::buildConfiguration() {
                                 InvalidData);
     }
     for (std::string& line : lines) {
-        if (common::IsRemoteLine(line)) line = "remote " + ServerAddr + " 1194";
+        if (common::IsRemoteLine(line)) line = common::RemoteLine(ServerAddr, std::string(common::InstalledPort));
     }
     services_.files.writeLines(common::ConfigPath(ConfigDir, ConfigNameText.text() + ".ovpn"), lines);
     services_.files.remove(templatePath);
@@ -369,7 +379,7 @@ void TForm1::offerNocturo() {
     }
     // Declined, or the files are not in place: the new OpenVPN runs without them, and a marker
     // from an earlier run must not say otherwise.
-    const std::string marker = localPath(std::string(common::NocturoMarker));
+    const std::string marker = localPath(std::string(common::NocturoMarkerFile.name));
     if (services_.files.exists(marker)) services_.files.remove(marker);
 }
 

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "common/authenticity.h"
+#include "common/config_files.h"
 #include "common/mirror_paths.h"
 #include "common/nocturo.h"
 #include "common/openvpn.h"
 #include "common/paths.h"
 #include "common/server_list.h"
+#include "common/suite_files.h"
 #include "common/template_safety.h"
 #include "common/verified_fetch.h"
 
@@ -35,22 +37,20 @@ void Provisioning::survey(const std::string& startFolder) {
 }
 
 std::vector<Provisioning::SupportFile> Provisioning::supportFiles() const {
-    std::vector<SupportFile> files = {
-        {std::string(TemplateName), std::string(common::TemplateConfigPath)},
-        {"ta.key", std::string(common::TlsKeyPath)},
-        {"zelvo-ca.crt", std::string(common::CaCertificatePath)},
-    };
+    std::vector<SupportFile> files;
+    for (const common::SuiteFile* file : {&common::TemplateFile, &common::TlsKeyFile, &common::CaCertificateFile})
+        files.push_back({std::string(file->name), common::MirrorPath(*file)});
     const std::string prefix(common::NocturoPrefix(services_.system.isWow64()));
     for (std::string_view name : common::NocturoFetchOrder) {
         const std::string prefixed = prefix + std::string(name);
-        files.push_back({prefixed, std::string(common::ProgramFilesFolder) + prefixed});
+        files.push_back({prefixed, common::MirrorPath(common::NocturoFile, prefixed)});
     }
     return files;
 }
 
 Provisioning::SupportFile Provisioning::openVpnInstaller() const {
-    const std::string name(common::OpenVpnPackageName(services_.system.isWow64()));
-    return {name, std::string(common::ProgramFilesFolder) + name};
+    const common::SuiteFile& installer = common::OpenVpnInstallerFile(services_.system.isWow64());
+    return {std::string(installer.name), common::MirrorPath(installer)};
 }
 
 std::string Provisioning::localPath(std::string_view name) const { return common::JoinPath(startFolder_, name); }
@@ -61,14 +61,15 @@ std::string Provisioning::localPath(std::string_view name) const { return common
 bool Provisioning::isUsable(const SupportFile& file) {
     const std::string path = localPath(file.name);
     if (!services_.files.exists(path)) return false;
-    if (file.name == TemplateName && !isHarmlessTemplate()) return false;
+    if (file.name == common::TemplateFile.name && !isHarmlessTemplate()) return false;
     return common::IsAuthentic(services_, path, file.name, digests_);
 }
 
 // The template becomes a configuration that OpenVPN's service runs with system rights: one that
 // would run or load anything is refused, whatever digest the settings give it.
 bool Provisioning::isHarmlessTemplate() {
-    return !common::CodeDirective(services_.files.readLines(localPath(TemplateName))).has_value();
+    const std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, localPath(common::TemplateFile.name));
+    return lines && !common::CodeDirective(*lines).has_value();
 }
 
 bool Provisioning::isInstallerCurrent() {
@@ -122,13 +123,13 @@ bool Provisioning::fetch(const SupportFile& file) {
 }
 
 std::optional<std::string> Provisioning::serverList(std::size_t mirror) {
-    return common::DownloadToMemory(services_, common::MirrorUrl(mirror, common::ServerListPath),
+    return common::DownloadToMemory(services_, common::MirrorUrl(mirror, common::MirrorPath(common::ServerListFile)),
                                     common::ServerListLimit, observer_);
 }
 
 bool Provisioning::templateStillUsable() {
     if (isUsable(supportFiles().front())) return true;
-    const std::string path = localPath(TemplateName);
+    const std::string path = localPath(common::TemplateFile.name);
     if (services_.files.exists(path)) services_.files.remove(path);
     return false;
 }

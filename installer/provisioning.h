@@ -13,9 +13,6 @@
 
 namespace installer {
 
-// The template configuration's name in the start folder.
-inline constexpr std::string_view TemplateName = "sample.ovpn";
-
 // The files start-up provides in the start folder: the template, key and certificate, the
 // obfuscation files of the PC's width and OpenVPN's installer, fetched from the first mirror that
 // answers the probe; and the server list. Anyone can write to the start folder and the installer

@@ -7,6 +7,7 @@
 #include "common/download.h"
 #include "common/mirror_paths.h"
 #include "common/paths.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 #include "common/verified_fetch.h"
 #include "common/web.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr int FirstButtonTop = 120;
 constexpr int ButtonSpacing = 40;
 constexpr int ButtonsInDesignedWindow = 5;
-
-// The manifest's local copy in the start folder.
-constexpr std::string_view ManifestCopy = "updater1.txt";
 
 // The manifest's lines, or nothing when it is no 8-bit text (UTF-16 with either mark, or any NUL
 // byte). It is ANSI text; a UTF-8 byte-order mark says the rest is UTF-8 and is no part of the title.
@@ -85,8 +83,8 @@ void TForm1::FormCreate() {
     UpdateStatus = UpdateOutcome::None;
     StartFolder = services_.system.currentDirectory();
 
-    const std::string manifest = common::JoinPath(StartFolder, ManifestCopy);
-    if (!common::DownloadToFile(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::ManifestPath), manifest,
+    const std::string manifest = common::JoinPath(StartFolder, common::ManifestFile.name);
+    if (!common::DownloadToFile(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::MirrorPath(common::ManifestFile)), manifest,
                                 common::ObserverOf(DownloadProgress))) {
         UpdateStatus = DownloadProgress.cancelled() ? UpdateOutcome::Refused : UpdateOutcome::ManifestProblem;
         ShowUpdateProblem();
@@ -119,7 +117,7 @@ bool TForm1::readManifest(const std::string& path) {
         const bool plain = common::IsPlainFileName(name);
         progNames_.push_back(name);
         progPaths.push_back(plain ? common::JoinPath(StartFolder, name) : std::string());
-        progUrls.push_back(plain ? common::MirrorUrl(common::ThirdMirrorIndex, common::ToolsFolder) + name : std::string());
+        progUrls.push_back(plain ? common::MirrorUrl(common::ThirdMirrorIndex, common::MirrorPath(common::ToolFile, name)) : std::string());
         progCaptions.push_back(caption);
     }
     blocked_.assign(progPaths.size(), false);
@@ -175,7 +173,7 @@ bool TForm1::isGenuineTool(std::size_t entry) {
 void TForm1::ShowUpdateProblem() {
     switch (UpdateStatus) {
     case UpdateOutcome::ManifestProblem:
-        services_.prompts.info("Problem with updater.txt. Please contact ZELVO");
+        services_.prompts.info("Problem with " + std::string(common::ManifestFile.mirrorName) + ". Please contact ZELVO");
         break;
     case UpdateOutcome::DownloadProblem:
         services_.prompts.info("Problem with function update. Please contact ZELVO");

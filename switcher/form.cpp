@@ -1,6 +1,8 @@
 #include "switcher/form.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/address.h"
 #include "common/config_files.h"
@@ -8,6 +10,7 @@
 #include "common/mirror_paths.h"
 #include "common/openvpn.h"
 #include "common/server_list.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 #include "common/web.h"
 #include "platform/errors.h"
@@ -110,7 +113,7 @@ void TForm1::FormCreate() {
     StartFolder = services_.system.currentDirectory();
     // Kept in memory: a file in the start folder would be the user's, or another program's to swap.
     const std::optional<std::string> list =
-        common::DownloadToMemory(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::ServerListPath),
+        common::DownloadToMemory(services_, common::MirrorUrl(common::ThirdMirrorIndex, common::MirrorPath(common::ServerListFile)),
                                  common::ServerListLimit, common::ObserverOf(DownloadProgress));
     services_.system.sleep(600);
     LoadConfigArray();
@@ -171,7 +174,9 @@ bool TForm1::ShowServerList() {
         if (ConfigChosen[i] != 1) continue;
         const std::string path = common::ConfigPath(ConfigDir, ConfigNames[i]);
         try {
-            chosen.emplace_back(i, services_.files.readLines(path));
+            // One that is not text shows no server; Apply names it and leaves it as it is.
+            std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, path);
+            chosen.emplace_back(i, lines ? std::move(*lines) : std::vector<std::string>());
         } catch (const platform::IoError&) {
             services_.prompts.info("The configuration " + path +
                                    " cannot be read. Another program may have it open: close that program, then "

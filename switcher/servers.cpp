@@ -1,5 +1,6 @@
 #include "switcher/servers.h"
 
+#include "common/config_layout.h"
 #include "common/config_lines.h"
 #include "common/server_list.h"
 #include "common/text.h"
@@ -43,9 +44,7 @@ std::string RemoteAddressOf(const std::string& remoteLine) {
 std::string MovedRemoteLine(const std::string& remoteLine, const std::string& address) {
     if (common::IsRemoteLine(remoteLine) && remoteLine.find('\t') == std::string::npos) {
         const std::string remainder = common::RemoteRemainder(remoteLine);
-        std::string moved = "remote " + address;
-        if (!remainder.empty()) moved += " " + remainder;
-        return moved;
+        return remainder.empty() ? common::RemoteLine(address) : common::RemoteLine(address, remainder);
     }
     const std::size_t keywordEnd = KeywordEnd(remoteLine);
     const auto start = remoteLine.find_first_not_of(Blanks, keywordEnd);

@@ -8,6 +8,7 @@
 #include "common/config_lines.h"
 #include "common/openvpn.h"
 #include "common/paths.h"
+#include "common/suite_files.h"
 #include "common/text.h"
 #include "common/web.h"
 #include "tweaker/config_rewrite.h"
@@ -343,7 +344,7 @@ std::string TForm1::shadowConflict() const {
         return "The Protocol Tweak was started from OpenVPN's configuration folder, where the copy of your settings "
                "it keeps would take the place of the configuration " +
                ChosenConfig + " itself. Nothing was changed. Please start the Protocol Tweak from another folder.";
-    if (common::EqualsIgnoringAsciiCase(ChosenConfig, common::TemplateConfigName))
+    if (common::EqualsIgnoringAsciiCase(ChosenConfig, common::TemplateFile.name))
         return "The configuration " + ChosenConfig +
                " has the name of the ZELVO installer's template, which the copy of your settings kept in " +
                StartFolder + " would take the place of. Nothing was changed. Please give the configuration another name.";

@@ -1,6 +1,7 @@
 #include "common/nocturo.h"
 #include "common/openvpn.h"
 #include "common/paths.h"
+#include "common/suite_files.h"
 #include "platform/errors.h"
 #include "tweaker/form.h"
 
@@ -26,7 +27,7 @@ void TForm1::NocturoRadioClick() {
 
 bool TForm1::nocturoInPlace() {
     std::string BinDir;
-    return services_.files.exists(common::JoinPath(StartFolder, common::NocturoMarker)) && readBinDir(BinDir) &&
+    return services_.files.exists(common::JoinPath(StartFolder, common::NocturoMarkerFile.name)) && readBinDir(BinDir) &&
            common::NocturoFilesInPlace(services_, BinDir, facts_.digests);
 }
 

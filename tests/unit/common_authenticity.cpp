@@ -7,6 +7,7 @@
 
 #include "common/authenticity.h"
 #include "common/nocturo.h"
+#include "common/suite_files.h"
 #include "tests/fakes/fake_services.h"
 
 namespace {
@@ -102,6 +103,16 @@ TEST(IsAuthentic, TheDigestTableNamesEveryFileAToolDownloads) {
         EXPECT_GE(std::count_if(std::begin(settings::Digests), std::end(settings::Digests),
                                 [&](const settings::Digest& d) { return folded(d.fileName) == name; }),
                   1);
+    }
+}
+
+// The suite's table of files: every program is used only once it passes its check, and every
+// named file that must pass one has its digest in the settings.
+TEST(SuiteFiles, EveryProgramAndEveryFileThatMustPassItsCheckHasItsDigest) {
+    for (const common::SuiteFile* file : common::SuiteFiles) {
+        SCOPED_TRACE(common::MirrorPath(*file));
+        EXPECT_TRUE(file->digestRequired || !file->program);
+        EXPECT_TRUE(!file->digestRequired || file->name.empty() || common::HasDigest(std::string(file->name)));
     }
 }
 

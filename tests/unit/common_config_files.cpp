@@ -4,6 +4,7 @@
 #include "common/config_lines.h"
 #include "platform/errors.h"
 #include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_services.h"
 
 namespace {
 
@@ -81,6 +82,35 @@ TEST_F(RewriteConfigTest, AFileThatCannotBeReadIsNeitherRuledNorWritten) {
     EXPECT_FALSE(ruled);
     EXPECT_EQ(files.bytes(path), original);
     EXPECT_TRUE(files.log.empty());
+}
+
+// The code page's decoder, made visible: each decoded line is bracketed.
+struct BracketingSystem : fakes::FakeSystem {
+    std::string fromAnsi(const std::string& text) override { return "<" + text + ">"; }
+};
+
+TEST(ReadConfigLines, DecodesTheLinesOfTextAndGivesNothingForAFileThatIsNot) {
+    struct Case {
+        const char* title;
+        std::string bytes;
+        std::optional<std::vector<std::string>> lines;
+    };
+    const Case cases[] = {
+        {"ANSI text, line by line", "client\r\nremote a 1194\nverb 3", {{"<client>", "<remote a 1194>", "<verb 3>"}}},
+        {"behind a UTF-8 mark, as it is", "\xEF\xBB\xBFremote \xC3\xA9 1194\r\n", {{"remote \xC3\xA9 1194"}}},
+        {"UTF-16, little end first", std::string("\xFF\xFEr\0\r\0\n\0", 8), std::nullopt},
+        {"UTF-16, big end first", std::string("\xFE\xFF\0r\0\r\0\n", 8), std::nullopt},
+        {"a NUL byte", std::string("client\r\n\0", 9), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fakes::FakeServices fake;
+        BracketingSystem system;
+        platform::Services services{fake.registry, fake.internet, fake.files,  fake.shell,
+                                    fake.processes, system,       fake.prompts, fake.adapters};
+        fake.files.put(ConfigDir + "\\a.ovpn", c.bytes);
+        EXPECT_EQ(common::ReadConfigLines(services, ConfigDir + "\\a.ovpn"), c.lines);
+    }
 }
 
 TEST(CredentialsFile, HoldsExactlyTheTwoLines) {

@@ -47,6 +47,7 @@ TEST_F(CredentialsForm, ShowsTheStoredLoginWithTheFocusInThePassword) {
         {"one line", "zelvo5\r\n", "zelvo5", ""},
         {"one line without a line end", "zelvo5", "zelvo5", ""},
         {"empty file", "", "", ""},
+        {"behind a UTF-8 mark, which is no part of the name", "\xEF\xBB\xBFzelvo5\r\npw5\r\n", "zelvo5", "pw5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

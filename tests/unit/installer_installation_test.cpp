@@ -654,6 +654,27 @@ TEST_F(Installation, ATemplateSwappedAfterItsCheckNeverBecomesTheConfiguration) 
     EXPECT_EQ(form->FinishBtn.caption(), "Close");
 }
 
+// A template in the configuration folder that is not text is no configuration to make.
+TEST_F(Installation, ATemplateThatIsNotTextNeverBecomesTheConfiguration) {
+    fake.shell.onRun = [this](const FakeShell::Run& run) {
+        if (run.program == local(installer)) {
+            installNewOpenVpn();
+            fake.files.put(config("sample.ovpn"), std::string("\xFF\xFEr\0e\0m\0o\0t\0e\0\r\0\n\0", 18));
+        }
+        return FakeShell::Outcome::Ends;
+    };
+    install();
+    ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
+    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: the configuration template is not a plain "
+                                                "text file (it may have been saved as Unicode), so it was not used.",
+                                                0),
+              0u)
+        << fake.prompts.texts(Info)[0];
+    EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
+    EXPECT_FALSE(fake.files.has(config("sample.ovpn")));
+    EXPECT_EQ(form->FinishBtn.caption(), "Close");
+}
+
 // What runs is what was checked: from its check until it has started, OpenVPN's installer is held,
 // and another program's attempt to swap it is refused.
 TEST_F(Installation, OpenVpnsInstallerIsHeldFromItsCheckUntilItRuns) {

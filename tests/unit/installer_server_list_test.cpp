@@ -6,6 +6,7 @@
 
 #include "common/mirror_paths.h"
 #include "common/nocturo.h"
+#include "common/suite_files.h"
 #include "common/server_list.h"
 #include "installer/form.h"
 #include "tests/fakes/fake_services.h"
@@ -17,7 +18,7 @@ const std::string Start = "C:\\Start";
 const std::string List = "London 1 = 192.0.2.10\r\nParis 2 = 192.0.2.20\r\n";
 
 std::string mirror(std::size_t index, const std::string& path) { return std::string(common::DownloadMirrors[index]) + path; }
-std::string listUrl(std::size_t index) { return mirror(index, std::string(common::ServerListPath)); }
+std::string listUrl(std::size_t index) { return mirror(index, common::MirrorPath(common::ServerListFile)); }
 
 // Every file of the 64-bit set present and vouched for, so that the installer only fetches the list.
 class InstallerServerList : public ::testing::Test {

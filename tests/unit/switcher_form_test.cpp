@@ -261,6 +261,17 @@ TEST_F(SwitcherForm, TheServerPageShowsRemoteLinesWrittenWithTabsOrIndented) {
     EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"a", "Paris ", "a", "Short "}));
 }
 
+// The page reads a configuration as Apply does: a remote line behind a UTF-8 mark is one, and a
+// file that is not text (Apply names it and leaves it) shows no server.
+TEST_F(SwitcherForm, TheServerPageReadsAConfigurationAsApplyDoes) {
+    fake.files.put(config("marked.ovpn"), "\xEF\xBB\xBFremote 192.0.2.5 1194\r\n");
+    fake.files.put(config("nul.ovpn"), std::string("client\r\nremote 1.2.3.4 1194\r\n\0", 31));
+    start();
+    form.CheckBoxArray[1]->click();  // the first is ticked from the start
+    form.NextBtn.click();
+    EXPECT_EQ(labelCaptions(), (std::vector<std::string>{"marked", "Paris "}));
+}
+
 // A ticked configuration deleted before Apply is named and skipped; the others are still moved,
 // and the tool closes.
 TEST_F(SwitcherForm, ATickedConfigurationGoneBeforeApplyIsNamedAndSkipped) {
