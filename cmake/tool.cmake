@@ -24,10 +24,11 @@ function(zelvo_add_tool name)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/icon.rc PROPERTIES OBJECT_DEPENDS "${TOOL_ICON}")
     add_executable(${name} WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc ${CMAKE_CURRENT_BINARY_DIR}/icon.rc
                    ${PROJECT_SOURCE_DIR}/assets/common.rc ${ARG_RESOURCES}
-                   ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
+                   $<TARGET_OBJECTS:zelvo_terminate_handler>)
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-      target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/string_members.cpp
-                                     ${PROJECT_SOURCE_DIR}/platform/win32/exception_string_members.cpp)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:zelvo_string_members>)
+    endif()
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686" AND ZELVO_TRIM_LINK)
       # Only the called functions' unwind tables, and so only the called functions (trim-link.sh).
       set_property(TARGET ${name} PROPERTY CXX_LINKER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/trim-link.sh)
     endif()

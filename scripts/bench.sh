@@ -160,7 +160,7 @@ cat "$bench/table.md"
 {
   echo "# Performance"
   echo
-  echo "Made by \`bash scripts/bench.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(/usr/lib/wine/wine64 --version)."
+  echo "Written by \`bash scripts/bench.sh\`, which makes this whole file anew: edit the notes below in docs/performance-notes.md, not here. Made on $(date -u +%Y-%m-%d), $(nproc) cores, $(/usr/lib/wine/wine64 --version)."
   echo
   cat "$bench/table.md"
   echo

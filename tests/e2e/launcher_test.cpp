@@ -474,8 +474,10 @@ TEST_F(Launcher, AMirrorThatAcceptsAndStaysSilentIsAManifestProblemAfterTheTimeO
     start();
     HWND box = program->waitForMessageBox(90s);
     ASSERT_NE(box, nullptr) << "the launcher still waits for the silent mirror";
+    const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(messageBoxText(box), ManifestProblem);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 25s) << "gave up before the 30 s time-out";
+    EXPECT_GE(waited, 25s) << "gave up before the 30 s time-out";
+    EXPECT_LE(waited, 40s) << "waited well beyond the 30 s time-out";
     answer(box, IDOK);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,9 @@ public:
     bool confirm(std::string_view text) override;
     void error(std::string_view text) override { prompts.push_back({Kind::Error, std::string(text)}); }
 };
+
+// How a failed comparison shows a box: its kind and its text, quoted, line ends and bytes outside
+// printable ASCII escaped.
+void PrintTo(const FakePrompts::Prompt& prompt, std::ostream* out);
 
 }  // namespace fakes

@@ -20,6 +20,9 @@ public:
         : registry_(registry), id_(std::move(id)), access_(access) {}
 
     std::string readString(const std::string& name) override {
+        if (registry_.failReads) {
+            throw platform::RegistryError("Failed to read '" + name + "'", AccessDenied);
+        }
         Value* value = registry_.findValue(id_, name);
         if (!value) {
             return {};

@@ -28,6 +28,8 @@ public:
     std::vector<std::pair<platform::RegistryView, std::string>> deleted;
     // Makes every writeString throw platform::RegistryError.
     bool failWrites = false;
+    // Makes every readString throw platform::RegistryError.
+    bool failReads = false;
     // The environment variables a REG_EXPAND_SZ value is expanded with (names without regard to
     // ASCII case), as a 64-bit Windows on drive C: has them.
     std::map<std::string, std::string> environment = {

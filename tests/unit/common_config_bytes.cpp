@@ -21,6 +21,8 @@ TEST(ReadConfig, LinesAreTheFilesOwnBytesBehindAnyUtf8Mark) {
     } cases[] = {
         {"CR LF and a last line without end", "proto udp\r\nverb 3", common::ConfigText{"", {"proto udp", "verb 3"}}},
         {"LF", "proto udp\n\nverb 3\n", common::ConfigText{"", {"proto udp", "", "verb 3"}}},
+        {"a lone CR is a byte of its line", "proto\rudp\r\n", common::ConfigText{"", {"proto\rudp"}}},
+        {"a lone CR at the very end stays", "proto udp\r\nverb 3\r", common::ConfigText{"", {"proto udp", "verb 3\r"}}},
         {"the UTF-8 mark is no part of the first line", "\xEF\xBB\xBFproto udp\r\n",
          common::ConfigText{"\xEF\xBB\xBF", {"proto udp"}}},
         {"bytes no code page maps stay", "# \x82\xA0\xE9\x81\r\n", common::ConfigText{"", {"# \x82\xA0\xE9\x81"}}},

@@ -86,4 +86,14 @@ TEST(FakePrompts, AnswersFromTheQueueThenTheDefault) {
     EXPECT_EQ(prompts.texts(fakes::FakePrompts::Kind::Info), std::vector<std::string>{"note"});
 }
 
+// A failed comparison of boxes shows what each box says, not the bytes of the object.
+TEST(FakePrompts, ABoxPrintsAsItsKindAndItsText) {
+    using Prompt = fakes::FakePrompts::Prompt;
+    using Kind = fakes::FakePrompts::Kind;
+    EXPECT_EQ(testing::PrintToString(Prompt{Kind::Info, "Done.\r\nNot done: \"C:\\x\""}),
+              "Info \"Done.\\r\\nNot done: \\\"C:\\\\x\\\"\"");
+    EXPECT_EQ(testing::PrintToString(std::vector<Prompt>{{Kind::Confirm, "Go on?"}, {Kind::Error, "caf\xC3\xA9"}}),
+              "{ Confirm \"Go on?\", Error \"caf\\xC3\\xA9\" }");
+}
+
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(InstallerDetails, TheConfigurationNameMustMakeAFileOfItsOwnThatFits) {
         std::string registered;  // config_dir of the present OpenVPN, "" for none
         std::string box;         // "" when the name passes
         std::string after;
+        RegistryView view = RegistryView::Default;  // where config_dir is registered
     };
     // 259 = the standard folder's 37 + 1 + name + 5 + 9 for the name of a rewrite's temporary file.
     const std::string longest(207, 'n');
@@ -111,12 +112,16 @@ TEST_F(InstallerDetails, TheConfigurationNameMustMakeAFileOfItsOwnThatFits) {
         {"about 245 characters", std::string(245, 'n'), "", NameTooLong, std::string(245, 'n')},
         {"a present installation in a deeper folder", std::string(138, 'n'), deepFolder, "", std::string(138, 'n')},
         {"too long for that folder", std::string(139, 'n'), deepFolder, NameTooLong, std::string(139, 'n')},
+        {"a deeper folder registered only in the 64-bit view", std::string(138, 'n'), deepFolder, "",
+         std::string(138, 'n'), RegistryView::Wide64},
+        {"too long for the folder registered only in the 64-bit view", std::string(139, 'n'), deepFolder, NameTooLong,
+         std::string(139, 'n'), RegistryView::Wide64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         fake.prompts.prompts.clear();
         fake.registry = fakes::FakeRegistry{};
-        if (!c.registered.empty()) fake.registry.setValue(RegistryView::Default, "\\SOFTWARE\\OpenVPN\\", "config_dir", c.registered);
+        if (!c.registered.empty()) fake.registry.setValue(c.view, "\\SOFTWARE\\OpenVPN\\", "config_dir", c.registered);
         start();
         fillDetails(c.typed);
         form->NextBtn.click();

@@ -397,6 +397,24 @@ TEST_F(Installation, AStopAfterKeepingTheFolderSaysSo) {
         << infos[0];
 }
 
+// The older versions count as removed only once they are: a registry read that fails during the
+// removal leaves them in the box's "Not done".
+TEST_F(Installation, AFailedRemovalOfOlderVersionsIsNotDone) {
+    addOld({RegistryView::Default, "C:\\Program Files (x86)\\OpenVPN\\"});
+    onPause = [this] { fake.registry.failReads = true; };  // from the first pause of the installation
+    install();
+    const std::vector<std::string> infos = fake.prompts.texts(Info);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].rfind("The installation stopped: Failed to read 'config_dir'\n\nDone: nothing.\nNot done: older "
+                             "versions of OpenVPN removed, OpenVPN installed, ",
+                             0),
+              0u)
+        << infos[0];
+    EXPECT_TRUE(fake.files.has("C:\\Program Files (x86)\\OpenVPN\\config\\old.ovpn"));
+    EXPECT_TRUE(started().empty());
+    EXPECT_TRUE(form->FinishBtn.visible());
+}
+
 TEST_F(Installation, TheConfigurationFromTheTemplate) {
     struct Case {
         const char* title;

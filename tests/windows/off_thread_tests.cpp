@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,13 @@ TEST(WaitingWorkerTest, EveryCallOfOneWorkerRunsOnItsOneThread) {
     EXPECT_EQ(seen->threads.back(), GetCurrentThreadId()) << "without a waiting hook, on the calling thread";
 }
 
+// A waiting hook that goes on waiting for some seconds: a worker that wrongly waits fails the test
+// instead of hanging it.
+std::function<bool()> waitingFor(std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    return [start, limit] { return std::chrono::steady_clock::now() - start < limit; };
+}
+
 TEST(WaitingWorkerTest, WorkGivenUpRunsOnAndHoldsTheWorkerUntilItEnds) {
     auto gate = std::make_shared<Gate>();
     WaitingWorker worker;
@@ -57,13 +65,17 @@ TEST(WaitingWorkerTest, WorkGivenUpRunsOnAndHoldsTheWorkerUntilItEnds) {
     EXPECT_FALSE(gate->ended);
 
     auto seen = std::make_shared<Seen>();
-    EXPECT_FALSE(worker.run(noteThread, seen, [] { return true; })) << "the thread is still busy";
+    const auto busyAsked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(worker.run(noteThread, seen, waitingFor(std::chrono::seconds(5)))) << "the thread is still busy";
+    EXPECT_LT(std::chrono::steady_clock::now() - busyAsked, std::chrono::seconds(2)) << "said at once, not waited for";
     EXPECT_TRUE(seen->threads.empty());
 
     gate->open = true;
-    while (!gate->ended) Sleep(5);
+    const auto opened = std::chrono::steady_clock::now();
+    while (!gate->ended && std::chrono::steady_clock::now() - opened < std::chrono::seconds(5)) Sleep(5);
+    ASSERT_TRUE(gate->ended);
     Sleep(50);
-    EXPECT_TRUE(worker.run(noteThread, seen, [] { return true; })) << "free again once that work has ended";
+    EXPECT_TRUE(worker.run(noteThread, seen, waitingFor(std::chrono::seconds(5)))) << "free again once that work has ended";
     EXPECT_EQ(seen->threads.size(), 1u);
 }
 
