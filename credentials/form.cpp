@@ -13,7 +13,7 @@ namespace credentials {
 
 namespace {
 
-void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, int fontHeight) {
+void DesignLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, int fontHeight) {
     label.setCaption(caption);
     label.setBounds(left, top, width, height);
     label.setFont(ui::Font{.height = fontHeight});
@@ -37,16 +37,16 @@ TForm1::TForm1(ui::Application& application, platform::Services& services)
     setBorderIcons({.systemMenu = true, .minimize = false, .maximize = false});
     setFont(ui::Font{.height = -11});
 
-    designLabel(Label1, "Please note: The OpenVPN username/password", 8, 15, 338, 19, -16);
-    designLabel(Label2, " must be identical to your official ZELVO", 2, 40, 287, 19, -16);
-    designLabel(Label7, "username/password. You can change your ", 8, 65, 306, 19, -16);
-    designLabel(Label3, "ZELVO password in the Client CP:", 8, 90, 242, 19, -16);
-    designLabel(Label6, "Click here.", 256, 93, 60, 16, -13);
+    DesignLabel(Label1, "Please note: The OpenVPN username/password", 8, 15, 338, 19, -16);
+    DesignLabel(Label2, " must be identical to your official ZELVO", 2, 40, 287, 19, -16);
+    DesignLabel(Label7, "username/password. You can change your ", 8, 65, 306, 19, -16);
+    DesignLabel(Label3, "ZELVO password in the Client CP:", 8, 90, 242, 19, -16);
+    DesignLabel(Label6, "Click here.", 256, 93, 60, 16, -13);
     Label6.setFont(ui::Font{.height = -13, .color = ui::clNavy});
     Label6.setColor(ui::clWhite);
     Label6.onClick = [this] { Label6Click(); };
-    designLabel(Label5, "ZELVO Username", 8, 132, 100, 16, -13);
-    designLabel(Label4, "ZELVO Password", 8, 184, 97, 16, -13);
+    DesignLabel(Label5, "ZELVO Username", 8, 132, 100, 16, -13);
+    DesignLabel(Label4, "ZELVO Password", 8, 184, 97, 16, -13);
 
     Image1.setPicture("LOGO");
     Image1.setBounds(158, 132, 84, 85);

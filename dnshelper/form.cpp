@@ -24,7 +24,7 @@ constexpr int DesignedClientWidth = 434;
 constexpr int DesignedClientHeight = 454;
 
 // A hint shows an empty line above and below its text; lines are joined by a lone carriage return.
-std::string hintOf(std::initializer_list<const char*> lines) {
+std::string HintOf(std::initializer_list<const char*> lines) {
     std::string hint = "\r";
     for (const char* line : lines) hint += std::string(line) + "\r";
     return hint;
@@ -36,7 +36,7 @@ constexpr const char* LeakHintEnd[] = {
     "   that you are experiencing such leaks.",
 };
 
-void placeHelpImage(ui::Image& image, int top, int height) {
+void PlaceHelpImage(ui::Image& image, int top, int height) {
     image.setPicture("HELP");
     image.setStretch(true);
     image.setBounds(49, top, 25, height);
@@ -108,15 +108,15 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
     DNSOptionsRadioGroup.setTabOrder(3);
     DNSOptionsRadioGroup.onClick = [this] { DNSOptionsRadioGroupClick(); };
 
-    placeHelpImage(Image2, 199, 21);
+    PlaceHelpImage(Image2, 199, 21);
     Image2.setShowHint(true);
-    placeHelpImage(Image3, 224, 25);
+    PlaceHelpImage(Image3, 224, 25);
     Image3.setShowHint(true);
-    placeHelpImage(Image4, 249, 25);
-    placeHelpImage(Image5, 299, 21);
-    placeHelpImage(Image6, 274, 21);
-    placeHelpImage(Image7, 173, 20);
-    placeHelpImage(Image8, 147, 20);
+    PlaceHelpImage(Image4, 249, 25);
+    PlaceHelpImage(Image5, 299, 21);
+    PlaceHelpImage(Image6, 274, 21);
+    PlaceHelpImage(Image7, 173, 20);
+    PlaceHelpImage(Image8, 147, 20);
 
     onCreate = [this] { FormCreate(); };
     onClose = [this] { FormClose(); };
@@ -125,30 +125,30 @@ TForm1::TForm1(ui::Application& application, platform::Services& services) : ui:
 void TForm1::FormCreate() {
     application().setHintHidePause(20000);
     BigQmark.setHint(common::SupportTicketHint());
-    Image8.setHint(hintOf({
+    Image8.setHint(HintOf({
         "   There is a browser vulnerability (unconnected to the VPN) which allows a remote website to see your   ",
         "   actual IP address as well as the IP address asigned by the VPN.",
         "   Choose this for information on neutralising this vulnerability.",
     }));
-    Image7.setHint(hintOf({
+    Image7.setHint(HintOf({
         "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to safe   ",
         "   DNS servers eg Google DNS. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
         LeakHintEnd[0],
         LeakHintEnd[1],
         LeakHintEnd[2],
     }));
-    Image2.setHint(hintOf({
+    Image2.setHint(HintOf({
         "   When you use our VPN service, the DNS request should be routed through your VPN tunnel to our   ",
         "   DNS servers. Microsoft Windows (on any VPN) may use its default settings instead at times. This is   ",
         LeakHintEnd[0],
         LeakHintEnd[1],
         LeakHintEnd[2],
     }));
-    Image3.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the UK Primary DNS Server.   "}));
-    Image4.setHint(hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the US Primary DNS Server.   "}));
+    Image3.setHint(HintOf({"   When using ZELVO SmartDNS, this option sets your connection to the UK Primary DNS Server.   "}));
+    Image4.setHint(HintOf({"   When using ZELVO SmartDNS, this option sets your connection to the US Primary DNS Server.   "}));
     Image6.setHint(
-        hintOf({"   When using ZELVO SmartDNS, this option sets your connection to the Canadian Primary DNS Server.   "}));
-    Image5.setHint(hintOf({"   This removes all ZELVO DNS entries from this internet connection.    "}));
+        HintOf({"   When using ZELVO SmartDNS, this option sets your connection to the Canadian Primary DNS Server.   "}));
+    Image5.setHint(HintOf({"   This removes all ZELVO DNS entries from this internet connection.    "}));
 
     adapterNames.clear();
     netshNames_.clear();

@@ -41,15 +41,15 @@ std::string WithoutConfigExtension(const std::string& name) {
     return common::EqualsIgnoringAsciiCase(std::string_view(name).substr(at), ConfigExtension) ? name.substr(0, at) : name;
 }
 
-ui::Font italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
+ui::Font Italic(int height) { return ui::Font{.name = "Tahoma", .height = height, .italic = true}; }
 
-void designLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, const ui::Font& font) {
+void DesignLabel(ui::Label& label, const std::string& caption, int left, int top, int width, int height, const ui::Font& font) {
     label.setCaption(caption);
     label.setBounds(left, top, width, height);
     label.setFont(font);
 }
 
-void designEdit(ui::Edit& edit, int left, int top) {
+void DesignEdit(ui::Edit& edit, int left, int top) {
     edit.setBounds(left, top, 155, 24);
     edit.setFont(ui::Font{.height = -13});
 }
@@ -80,7 +80,7 @@ void TForm1::designWindow() {
     Image1.setBounds(24, 20, 89, 89);
     Image1.setPicture("LOGO");
     Image1.onClick = [this] { Image1Click(); };
-    designLabel(Label8, "OpenVPN setup", 138, 20, 274, 42,
+    DesignLabel(Label8, "OpenVPN setup", 138, 20, 274, 42,
                 ui::Font{.name = "Tahoma", .height = -35, .bold = true, .color = ui::clGray});
     Image2.setBounds(481, 8, 33, 33);
     Image2.setPicture("HELP");
@@ -94,7 +94,7 @@ void TForm1::designWindow() {
     AccountRadio.setColumns(2);
     AccountRadio.setItemIndex(0);
     AccountRadio.onClick = [this] { AccountRadioClick(); };
-    designLabel(Label1, "Please choose your required server", 0, 72, 170, 13, ui::Font{.height = -11});
+    DesignLabel(Label1, "Please choose your required server", 0, 72, 170, 13, ui::Font{.height = -11});
     ManualText.setBounds(0, 88, 153, 24);
     ManualText.setFont(ui::Font{.height = -13});
     ManualText.hide();
@@ -104,19 +104,19 @@ void TForm1::designWindow() {
     ServerList.setStyle(ui::ComboStyle::DropDownList);
     ServerList.setFont(ui::Font{.height = -13});
     ServerList.setDropDownCount(20);
-    designLabel(ServerListName, "Please choose your required server", 24, 206, 170, 13, ui::Font{.height = -11});
+    DesignLabel(ServerListName, "Please choose your required server", 24, 206, 170, 13, ui::Font{.height = -11});
     ServerListName.hide();
 
-    designLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, ui::Font{.height = -13});
-    designLabel(Label2, "Whatever you like (eg ZELVO-1)", 323, 101, 155, 13, italic(-11));
-    designEdit(ConfigNameText, 323, 120);
+    DesignLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, ui::Font{.height = -13});
+    DesignLabel(Label2, "Whatever you like (eg ZELVO-1)", 323, 101, 155, 13, Italic(-11));
+    DesignEdit(ConfigNameText, 323, 120);
     ConfigNameText.setText("ZELVO-1");
-    designLabel(Label4, "ZELVO Username", 323, 158, 100, 16, ui::Font{.height = -13});
-    designLabel(Label5, "(Case sensitive)", 323, 175, 77, 13, italic(-11));
-    designEdit(UserNameText, 323, 194);
-    designLabel(Label6, "ZELVO Password", 323, 240, 97, 16, ui::Font{.height = -13});
-    designLabel(Label7, "(Case sensitive)", 323, 257, 77, 13, italic(-11));
-    designEdit(PasswordTxt, 323, 276);
+    DesignLabel(Label4, "ZELVO Username", 323, 158, 100, 16, ui::Font{.height = -13});
+    DesignLabel(Label5, "(Case sensitive)", 323, 175, 77, 13, Italic(-11));
+    DesignEdit(UserNameText, 323, 194);
+    DesignLabel(Label6, "ZELVO Password", 323, 240, 97, 16, ui::Font{.height = -13});
+    DesignLabel(Label7, "(Case sensitive)", 323, 257, 77, 13, Italic(-11));
+    DesignEdit(PasswordTxt, 323, 276);
     PasswordTxt.setPasswordChar('*');
 
     NextBtn.setBounds(427, 325, 75, 25);
@@ -273,7 +273,7 @@ void TForm1::NextBtnClick() {
         return;
     }
 
-    RunInstallation();
+    runInstallation();
 }
 
 // The name becomes a file in OpenVPN's configuration folder, written with administrator rights:

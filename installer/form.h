@@ -19,7 +19,7 @@ namespace installer {
 
 // The installation wizard: the details page, and the progress page that covers it once the
 // installation runs. form.cpp holds the design, start-up (files and server list) and the details
-// page with NextBtnClick's checks; installation.cpp RunInstallation, the sequence it runs and the
+// page with NextBtnClick's checks; installation.cpp runInstallation, the sequence it runs and the
 // progress page's handlers.
 class TForm1 : public ui::Form {
 public:
@@ -79,7 +79,7 @@ public:
     void Image2Click();
 
     // The second stage of the Next click, once the details have passed every check.
-    void RunInstallation();
+    void runInstallation();
     // Advances ProgressBar1 by Steps + 1 steps, one a second at the product's pace.
     void MoveProgressBar();
     void FinishBtnClick();

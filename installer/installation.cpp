@@ -44,19 +44,19 @@ const std::string CloseAndRetry = "Please close this window, start the installer
 // done and the rest as not done.
 enum Stage { OldRemoved = 1, OpenVpnInstalled, GuiOptionsSet, ConfigFilesWritten, ConfigurationWritten, ShortcutRenamed };
 
-std::string joined(const std::vector<std::string>& items) {
+std::string Joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
     return text.empty() ? "nothing" : text;
 }
 
-std::string withoutClosingBackslash(std::string folder) {
+std::string WithoutClosingBackslash(std::string folder) {
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     return folder;
 }
 
 // The last part of a folder's path.
-std::string lastName(const std::string& folder) {
+std::string LastName(const std::string& folder) {
     const auto at = folder.find_last_of('\\');
     return at == std::string::npos ? folder : folder.substr(at + 1);
 }
@@ -67,7 +67,7 @@ constexpr unsigned long InvalidData = 13;
 // The files copied into OpenVPN's configuration folder, in copy order.
 constexpr const common::SuiteFile* ConfigFiles[] = {&common::CaCertificateFile, &common::TlsKeyFile, &common::TemplateFile};
 
-bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
+bool IsDriveRoot(const std::string& folder) { return folder.size() <= 3 && (folder.size() < 2 || folder[1] == ':'); }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ bool isDriveRoot(const std::string& folder) { return folder.size() <= 3 && (fold
 // every pause and wait; closing it ends them early, and the remaining steps still run unless
 // OpenVPN's installer was still running. Every stop ends in a box saying what was and was not
 // done, and a Close button.
-void TForm1::RunInstallation() {
+void TForm1::runInstallation() {
     if (!confirmInstallation()) {
         close();
         return;
@@ -167,7 +167,7 @@ std::string TForm1::progressReport() const {
         "desktop shortcut renamed",
     };
     const auto done = stages.begin() + stage_;
-    const std::string report = "Done: " + joined({stages.begin(), done}) + ".\nNot done: " + joined({done, stages.end()}) + ".";
+    const std::string report = "Done: " + Joined({stages.begin(), done}) + ".\nNot done: " + Joined({done, stages.end()}) + ".";
     return keptFolder_.empty() ? report : report + "\n" + keptFolderNote();
 }
 
@@ -231,9 +231,9 @@ void TForm1::removeOldInstallation(bool wide64) {
     }
     if (clearAway) {
         if (openVpnFolder && holdsStartFolder(installDir)) {
-            keptFolder_ = withoutClosingBackslash(installDir);
+            keptFolder_ = WithoutClosingBackslash(installDir);
         } else if (openVpnFolder) {
-            services_.files.removeTree(withoutClosingBackslash(installDir));
+            services_.files.removeTree(WithoutClosingBackslash(installDir));
         }
         showSlide(FreedomImg);
         advance(7);
@@ -254,26 +254,26 @@ void TForm1::deleteKeyIfPresent(const common::OpenVpnKeyPlace& place, const std:
 // bin: only an OpenVPN installation goes, never a drive, the Windows folder, a Program Files
 // folder, a profile or another shell folder itself.
 bool TForm1::isOpenVpnFolder(const std::string& folder) {
-    const std::string path = withoutClosingBackslash(folder);
-    if (isDriveRoot(path)) return false;
+    const std::string path = WithoutClosingBackslash(folder);
+    if (IsDriveRoot(path)) return false;
     for (const std::string& kept : services_.system.protectedFolders()) {
-        if (common::EqualsIgnoringAsciiCase(path, withoutClosingBackslash(kept))) return false;
+        if (common::EqualsIgnoringAsciiCase(path, WithoutClosingBackslash(kept))) return false;
     }
     return services_.files.exists(common::JoinPath(path, "bin\\openvpn.exe")) ||
            services_.files.exists(common::JoinPath(path, "Uninstall.exe")) ||
-           common::Contains(services_.system.upper(lastName(path)), "OPENVPN");
+           common::Contains(services_.system.upper(LastName(path)), "OPENVPN");
 }
 
 // The start folder holds the user's files and the installer's own (the Nocturo files among them):
 // the folder it lies in, at any depth and under any spelling, is never deleted.
 bool TForm1::holdsStartFolder(const std::string& folder) {
-    const std::string target = withoutClosingBackslash(folder);
-    std::string inner = withoutClosingBackslash(StartFolder);
+    const std::string target = WithoutClosingBackslash(folder);
+    std::string inner = WithoutClosingBackslash(StartFolder);
     for (;;) {
         if (common::EqualsIgnoringAsciiCase(inner, target) || services_.files.sameEntry(inner, target)) return true;
         const auto cut = inner.find_last_of('\\');
         if (cut == std::string::npos || inner.size() <= 3) return false;
-        inner = withoutClosingBackslash(inner.substr(0, cut + 1));
+        inner = WithoutClosingBackslash(inner.substr(0, cut + 1));
     }
 }
 

@@ -59,7 +59,7 @@ std::string HintText(std::initializer_list<std::string_view> lines) {
     return hint;
 }
 
-void designHintPicture(ui::Image& image, int left, int top, int width, int height) {
+void DesignHintPicture(ui::Image& image, int left, int top, int width, int height) {
     image.setBounds(left, top, width, height);
     image.setPicture("HELP");
     image.setStretch(true);
@@ -94,10 +94,10 @@ void TForm1::designControls() {
     BigQmark.setShowHint(true);
     BigQmark.onClick = [this] { BigQmarkClick(); };
 
-    designHintPicture(ConfigHint, 18, 142, 26, 23);
-    designHintPicture(DNSHint, 16, 216, 26, 25);
-    designHintPicture(MTUHint, 18, 299, 24, 24);
-    designHintPicture(NocturoHint, 295, 299, 24, 24);
+    DesignHintPicture(ConfigHint, 18, 142, 26, 23);
+    DesignHintPicture(DNSHint, 16, 216, 26, 25);
+    DesignHintPicture(MTUHint, 18, 299, 24, 24);
+    DesignHintPicture(NocturoHint, 295, 299, 24, 24);
 
     Label1.setBounds(96, 47, 302, 25);
     Label1.setCaption("Tweak my OpenVPN settings");
