@@ -516,15 +516,17 @@ TEST_F(WindowLayerTest, LabelSizesItselfToItsText) {
         ReleaseDC(label, dc);
         return size;
     };
+    // The text's advance, and the few columns its last letter's ink may take past it.
+    const auto fits = [](int width, LONG advance) { return width >= advance && width <= advance + 3; };
     const SIZE size = measure(L"Sample window");
-    EXPECT_EQ(form->Title.width(), size.cx);
+    EXPECT_PRED2(fits, form->Title.width(), size.cx);
     EXPECT_EQ(form->Title.height(), size.cy);
     RECT client;
     GetClientRect(label, &client);
-    EXPECT_EQ(client.right, size.cx);
+    EXPECT_EQ(client.right, form->Title.width());
 
     form->Title.setCaption("A much longer sample window title");
-    EXPECT_EQ(form->Title.width(), measure(L"A much longer sample window title").cx);
+    EXPECT_PRED2(fits, form->Title.width(), measure(L"A much longer sample window title").cx);
     EXPECT_EQ(form->Title.left(), 100) << "it grows to the right";
 
     form->Title.setWordWrap(true);

@@ -285,18 +285,21 @@ void FormPeer::widenForContent() {
         if (child->visible() && child->peer()) right = std::max(right, px(child->left() + child->width()));
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (right <= client.right) return;
+    if (right > client.right) widenBy(right + px(Margin) - static_cast<int>(client.right));
+}
+
+int FormPeer::widenBy(int by) {
     RECT outer;
     GetWindowRect(hwnd_, &outer);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    const int width = std::min(static_cast<int>(outer.right - outer.left) + right + px(Margin) - static_cast<int>(client.right),
-                               static_cast<int>(area.right - area.left));
+    const int width = std::min(static_cast<int>(outer.right - outer.left) + by, static_cast<int>(area.right - area.left));
     const int left = std::max(static_cast<int>(area.left), std::min(static_cast<int>(outer.left), static_cast<int>(area.right) - width));
     SetWindowPos(hwnd_, nullptr, left, outer.top, width, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     reportSize();
+    return width - (outer.right - outer.left);
 }
 
 void FormPeer::showScrollBar(bool show, LONG widthBefore) {
@@ -308,19 +311,10 @@ void FormPeer::showScrollBar(bool show, LONG widthBefore) {
     int by = show ? std::max(0, static_cast<int>(widthBefore - client.right)) : -scrollBarRoom_;
     roomGiven_ = show;
     if (by == 0) return;
-    RECT outer;
-    GetWindowRect(hwnd_, &outer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& area = monitor.rcWork;
-    const int width = std::min(static_cast<int>(outer.right - outer.left) + by, static_cast<int>(area.right - area.left));
-    by = width - (outer.right - outer.left);
-    const int left = std::max(static_cast<int>(area.left), std::min(static_cast<int>(outer.left), static_cast<int>(area.right) - width));
+    // The room kept is what the window really grew by, within the work area.
     scrollBarRoom_ = show ? by : 0;
-    SetWindowPos(hwnd_, nullptr, left, outer.top, width, outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    reportSize();
+    const int grown = widenBy(by);
+    if (show) scrollBarRoom_ = grown;
 }
 
 void FormPeer::scrollIntoView(HWND window) {

@@ -46,6 +46,9 @@ private:
     // area) so that the bar covers no control, and giving that room back when the bar goes.
     void showScrollBar(bool show, LONG widthBefore);
     void widenForContent();
+    // Widens (or with a negative `by` narrows) the window by `by` pixels within the work area,
+    // keeping it there; the change made.
+    int widenBy(int by);
     void onDpiChanged(int dpi, const RECT& suggested);
     void focusActiveControl();
     void makeTooltip();
