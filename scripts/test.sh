@@ -31,6 +31,12 @@ if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
 fi
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+# Wine's symbol font draws the caption buttons, as in the demo's prefix: the windows look as a
+# customer's do, and screenshots taken here (ZELVO_SCREENSHOTS) show no letters in their place.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
 bash scripts/wine-desktop.sh on
 /usr/lib/wine/wineserver -w || true
 # The 32-bit programs' prefix, of the 32-bit Wine root's Wine (scripts/wine32-run).
