@@ -162,7 +162,8 @@ std::string TForm1::progressReport() const {
         "older versions of OpenVPN removed",
         "OpenVPN installed",
         "OpenVPN GUI options set",
-        "certificate, key and credentials file put into " + ConfigDir,
+        // Before the new OpenVPN names its folder, the report names none.
+        "certificate, key and credentials file put into " + (ConfigDir.empty() ? std::string("OpenVPN's configuration folder") : ConfigDir),
         "configuration " + ConfigNameText.text() + ".ovpn written",
         "desktop shortcut renamed",
     };

@@ -410,6 +410,8 @@ TEST_F(Installation, AFailedRemovalOfOlderVersionsIsNotDone) {
                              0),
               0u)
         << infos[0];
+    EXPECT_NE(infos[0].find("credentials file put into OpenVPN's configuration folder, "), std::string::npos)
+        << "a folder not yet known is named in words: " << infos[0];
     EXPECT_TRUE(fake.files.has("C:\\Program Files (x86)\\OpenVPN\\config\\old.ovpn"));
     EXPECT_TRUE(started().empty());
     EXPECT_TRUE(form->FinishBtn.visible());
