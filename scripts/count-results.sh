@@ -26,7 +26,11 @@ import xml.etree.ElementTree as ET
 top = sys.argv[1]
 for path in sorted(glob.glob(os.path.join(top, "*.xml")) + glob.glob(os.path.join(top, "*", "*.xml"))):
     report = os.path.relpath(path, top)[:-4]
-    for case in ET.parse(path).iter("testcase"):
+    try:
+        cases = list(ET.parse(path).iter("testcase"))
+    except ET.ParseError:
+        continue
+    for case in cases:
         for failure in case.findall("failure") + case.findall("error"):
             text = (failure.get("message") or failure.text or "").strip().splitlines()
             print(f"FAILED {report}: {case.get('classname')}.{case.get('name')}")

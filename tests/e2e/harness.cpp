@@ -476,6 +476,12 @@ bool textCut(HWND label, const RECT& client) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 1 || height <= 0 || r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
         return false;
+    // A neighbour drawn over the last column (a link placed right after the label) is its own ink.
+    for (HWND other = GetWindow(GetParent(label), GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == label || !IsWindowVisible(other)) continue;
+        const RECT o = windowRectOf(other);
+        if (o.left <= r.right - 1 && o.right > r.right - 1 && o.top < r.bottom && o.bottom > r.top) return false;
+    }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);

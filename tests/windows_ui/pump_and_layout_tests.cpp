@@ -235,14 +235,16 @@ TEST_F(PumpTest, WindowTallerThanTheScreenIsCappedAndScrolls) {
 TEST_F(PumpTest, RadioGroupsMadeAtRunTimeWrapTheirItemsAndNameThem) {
     start();
     for (int round = 0; round < 2; ++round) {
-        auto group = std::make_unique<ui::RadioGroup>(*form, "ConfigRadio");
+        // A name no tool uses: names are atoms of the Windows session, and a tool that the
+        // end-to-end tests end by force leaves its own behind.
+        auto group = std::make_unique<ui::RadioGroup>(*form, "PumpRadio");
         group->setBounds(10, 80, 120, 120);
         group->setWordWrap(true);
         group->setItems({"UDP 1194 with a long text that wraps", "TCP 443"});
-        HWND first = findWindowByName(window, "ConfigRadio_0");
+        HWND first = findWindowByName(window, "PumpRadio_0");
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(GetWindowLongPtrW(first, GWL_STYLE) & BS_MULTILINE);
-        SendMessageW(findWindowByName(window, "ConfigRadio_1"), BM_CLICK, 0, 0);
+        SendMessageW(findWindowByName(window, "PumpRadio_1"), BM_CLICK, 0, 0);
         EXPECT_EQ(group->itemIndex(), 1);
         auto box = std::make_unique<ui::CheckBox>(*form, "CheckBox0");
         HWND boxWindow = findWindowByName(window, "CheckBox0");
@@ -251,7 +253,7 @@ TEST_F(PumpTest, RadioGroupsMadeAtRunTimeWrapTheirItemsAndNameThem) {
         box.reset();
         EXPECT_FALSE(IsWindow(first));
         EXPECT_FALSE(IsWindow(boxWindow));
-        EXPECT_EQ(GlobalFindAtomW(L"ConfigRadio_0"), 0) << "the item names go with their windows";
+        EXPECT_EQ(GlobalFindAtomW(L"PumpRadio_0"), 0) << "the item names go with their windows";
     }
 }
 
