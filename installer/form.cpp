@@ -104,7 +104,7 @@ void TForm1::designWindow() {
     ServerList.setStyle(ui::ComboStyle::DropDownList);
     ServerList.setFont(ui::Font{.height = -13});
     ServerList.setDropDownCount(20);
-    DesignLabel(ServerListName, "Please choose your required server", 24, 206, 170, 13, ui::Font{.height = -11});
+    DesignLabel(ServerListName, Label1.caption(), 24, 206, 170, 13, Label1.font());
     ServerListName.hide();
 
     DesignLabel(Label3, "Please enter configuration name", 323, 84, 185, 16, ui::Font{.height = -13});
