@@ -1,4 +1,4 @@
-// Every page of the tools, at 96 and at 144 dpi, shows every control whole: none reaches outside
+// Every page of the tools, at 96, 120 and 144 dpi, shows every control whole: none reaches outside
 // its parent's client area or under a scroll bar.
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ namespace {
 
 // The 32-bit programs run in the 32-bit Wine root's own Wine session, whose DPI is fixed when the
 // session starts: a change of the user's LogPixels reaches only the programs of this test
-// program's Wine. There they are measured at 96 dpi; the 144 dpi layout is proven on the 64-bit
+// program's Wine. There they are measured at 96 dpi; the larger scales are proven on the 64-bit
 // programs, which share the window layer's code.
 std::vector<int> Scales() {
     if (GetEnvironmentVariableW(L"ZELVO_E2E_PROGRAMS", nullptr, 0) > 0) return {96};
-    return {96, 144};
+    return {96, 120, 144};
 }
 
 std::string joined(const std::vector<std::string>& lines) {
