@@ -536,6 +536,59 @@ std::vector<std::string> layoutFaults(HWND top) {
     return faults;
 }
 
+namespace {
+
+// Controls a mouse can use; a radio button stands for its group, which Tab enters once.
+bool wantsKeyboard(HWND window) {
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return false;
+    const std::string kind = className(window);
+    if (sameName(className(GetParent(window)), "ComboBox")) return false;
+    if (sameName(kind, "Button")) return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+    return sameName(kind, "Edit") || sameName(kind, "ComboBox") || sameName(kind, "ListBox");
+}
+
+bool isRadio(HWND window) {
+    const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+    return sameName(className(window), "Button") && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+}  // namespace
+
+std::vector<std::string> keyboardFaults(HWND top) {
+    std::vector<HWND> windows;
+    EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<HWND> wanted;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(wanted), wantsKeyboard);
+    std::vector<std::string> faults;
+    std::vector<HWND> reached;
+    const HWND first = focusedControl(top);
+    HWND focus = first;
+    // One round of the tab order, and a little more: a stop it skips stays skipped.
+    for (std::size_t i = 0; i < wanted.size() + 4; ++i) {
+        if (!focus || focus == top || !IsChild(top, focus)) {
+            faults.push_back("Tab takes the focus away from the window's controls");
+            break;
+        }
+        reached.push_back(focus);
+        // A combo box's own edit box holds the focus for it.
+        reached.push_back(GetParent(focus));
+        const HWND before = focus;
+        PostMessageW(before, WM_KEYDOWN, VK_TAB, 0);
+        PostMessageW(before, WM_KEYUP, VK_TAB, 0xC0000000);
+        if (!eventually([&] { return focusedControl(top) != before; }, patient(2s))) break;
+        focus = focusedControl(top);
+        if (focus == first) break;
+    }
+    const auto wasReached = [&](HWND window) { return std::find(reached.begin(), reached.end(), window) != reached.end(); };
+    for (HWND window : wanted) {
+        bool ok = wasReached(window);
+        if (!ok && isRadio(window))
+            ok = std::any_of(reached.begin(), reached.end(), [&](HWND r) { return r && isRadio(r) && GetParent(r) == GetParent(window); });
+        if (!ok) faults.push_back(describe(window) + " is never reached by Tab");
+    }
+    return faults;
+}
+
 ScreenDpi::ScreenDpi(int dpi) {
     DWORD value = 0, size = sizeof value;
     if (RegGetValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS)

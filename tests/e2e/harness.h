@@ -131,6 +131,11 @@ std::string labelName(HWND control);
 // and below it, never beside it, where its scroll bar is).
 std::vector<std::string> layoutFaults(HWND top);
 
+// What a user of the keyboard alone would find barred, one line a fault: a button, check box,
+// radio group, edit, combo or list box that a round of Tab from the focused control never reaches,
+// or a Tab that takes the focus away from the window's controls. Presses Tab on the window.
+std::vector<std::string> keyboardFaults(HWND top);
+
 // The screen's DPI for the programs started while this lives (Wine reads it as a program starts);
 // the former setting comes back at the end.
 class ScreenDpi {

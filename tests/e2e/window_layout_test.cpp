@@ -1,5 +1,5 @@
 // Every page of the tools, at 96, 120 and 144 dpi, shows every control whole: none reaches outside
-// its parent's client area or under a scroll bar.
+// its parent's client area or under a scroll bar. At 96 dpi, Tab reaches every control of the page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +31,13 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The keyboard's reach does not change with the scale: it is checked once.
+void expectKeyboardReachesAll(HWND window, const std::string& page, int dpi) {
+    if (dpi != 96) return;
+    const std::vector<std::string> faults = keyboardFaults(window);
+    EXPECT_TRUE(faults.empty()) << page << " by keyboard:" << joined(faults);
+}
+
 // The page's faults, with the page named; also that the program really runs at the DPI asked
 // for: the control's width is the designed one, scaled.
 void expectWhole(HWND window, const std::string& page, int dpi, const std::string& control, int designedWidth) {
@@ -39,6 +46,7 @@ void expectWhole(HWND window, const std::string& page, int dpi, const std::strin
     EXPECT_NEAR(place.right - place.left, MulDiv(designedWidth, dpi, 96), 1) << page << ": not at " << dpi << " dpi";
     const std::vector<std::string> faults = layoutFaults(window);
     EXPECT_TRUE(faults.empty()) << page << " at " << dpi << " dpi:" << joined(faults);
+    expectKeyboardReachesAll(window, page, dpi);
 }
 
 // As above, the window's client width being the designed one, scaled.
@@ -47,6 +55,7 @@ void expectWhole(HWND window, const std::string& page, int dpi, int designedClie
     EXPECT_NEAR(clientRectOf(window).right, MulDiv(designedClientWidth, dpi, 96), 1) << page << ": not at " << dpi << " dpi";
     const std::vector<std::string> faults = layoutFaults(window);
     EXPECT_TRUE(faults.empty()) << page << " at " << dpi << " dpi:" << joined(faults);
+    expectKeyboardReachesAll(window, page, dpi);
 }
 
 bool scrolls(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) != 0; }
