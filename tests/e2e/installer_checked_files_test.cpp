@@ -75,8 +75,8 @@ TEST_F(CheckedFiles, CheckedFilesCannotBeReplacedBetweenTheirCheckAndTheirUse) {
         << "the uninstaller ran and was refused";
     EXPECT_FALSE(fs::exists(PlantedLog)) << "the planted program never ran";
     EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == genuine) << "the installer in the start folder is unchanged";
-    EXPECT_EQ(readBytes(NewInstall / "config" / "zelvo-ca.crt"), "certificate\r\n");
-    EXPECT_EQ(readBytes(NewInstall / "config" / "ta.key"), "tls key\r\n");
+    EXPECT_TRUE(readBytes(NewInstall / "config" / "zelvo-ca.crt") == "certificate\r\n") << "the checked certificate";
+    EXPECT_TRUE(readBytes(NewInstall / "config" / "ta.key") == "tls key\r\n") << "the checked key";
     EXPECT_EQ(readBytes(NewInstall / "config" / "ZELVO-1.ovpn"), "client\r\nremote 192.0.2.10 1194\r\nverb 3\r\n");
     click(finish);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
