@@ -169,5 +169,35 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
+// OpenVPN's configuration folder already holds the user's own configuration called "sample": the
+// checked template is not copied over it, and that file never becomes ZELVO's configuration and is
+// never deleted; the installation stops and names it.
+TEST_F(CheckedFiles, AUsersConfigurationUnderTheTemplatesNameIsNeitherUsedNorDeleted) {
+    const fs::path theirs = NewInstall / "config" / "sample.ovpn";
+    const std::string mine = "client\r\nremote 198.51.100.9 1194\r\n";
+    fs::create_directories(theirs.parent_path());
+    writeBytes(theirs, mine);
+
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND box = program->waitForMessageBox(60s);
+    ASSERT_NE(box, nullptr);
+    const std::string text = messageBoxText(box);
+    EXPECT_EQ(text.rfind("The installation stopped: " + theirs.string() +
+                             " was already there, so the checked sample.ovpn was not copied over it, and that file was "
+                             "left as it is. Please move it elsewhere, then start the installer again.",
+                         0),
+              0u)
+        << text;
+    answer(box, IDOK);
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
+    EXPECT_EQ(windowText(close), "Close");
+    EXPECT_EQ(readBytes(theirs), mine);
+    EXPECT_FALSE(fs::exists(NewInstall / "config" / "ZELVO-1.ovpn"));
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
 }  // namespace
 }  // namespace e2e::installing
