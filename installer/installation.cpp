@@ -61,8 +61,9 @@ std::string LastName(const std::string& folder) {
     return at == std::string::npos ? folder : folder.substr(at + 1);
 }
 
-// Windows' ERROR_INVALID_DATA.
+// Windows' ERROR_INVALID_DATA and ERROR_FILE_EXISTS.
 constexpr unsigned long InvalidData = 13;
+constexpr unsigned long FileExists = 80;
 
 // The files copied into OpenVPN's configuration folder, in copy order.
 constexpr const common::SuiteFile* ConfigFiles[] = {&common::CaCertificateFile, &common::TlsKeyFile, &common::TemplateFile};
@@ -312,10 +313,22 @@ void TForm1::writeGuiOption(const std::string& name) {
     key->writeString(name, "0");
 }
 
-// The copies are made from the held files: the bytes checked are the bytes OpenVPN reads.
+// The copies are made from the held files: the bytes checked are the bytes OpenVPN reads. A copy
+// never replaces a file already there: an earlier certificate or key in OpenVPN's own folder stays.
+// The template's copy is built from and then deleted, so a file already under its name (the
+// user's own configuration called "sample", say) stops the installation instead of becoming the
+// configuration and being lost. A folder that cannot be written is reported, with the system's
+// reason, by the writes that follow.
 void TForm1::writeConfigurationFiles(const std::vector<std::unique_ptr<platform::CheckedFile>>& held) {
     for (std::size_t i = 0; i < held.size(); ++i) {
-        held[i]->copyTo(common::ConfigPath(ConfigDir, std::string(ConfigFiles[i]->name)));
+        const std::string name(ConfigFiles[i]->name);
+        const std::string target = common::ConfigPath(ConfigDir, name);
+        if (!held[i]->copyTo(target) && ConfigFiles[i] == &common::TemplateFile && services_.files.exists(target)) {
+            throw platform::IoError(target + " was already there, so the checked " + name +
+                                        " was not copied over it, and that file was left as it is. Please move it "
+                                        "elsewhere, then start the installer again.",
+                                    FileExists);
+        }
     }
     common::WriteCredentialsFile(services_.files, ConfigDir, UserNameText.text(), PasswordTxt.text());
     stage_ = ConfigFilesWritten;

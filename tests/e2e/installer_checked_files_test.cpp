@@ -55,9 +55,10 @@ protected:
     std::unique_ptr<Program> program;
 };
 
-// An older OpenVPN's uninstaller runs after OpenVPN's installer passed its check and before it
-// runs; it tries to put another program in its place. What runs is what was checked.
-TEST_F(CheckedFiles, OpenVpnsInstallerCannotBeReplacedBetweenItsCheckAndItsRun) {
+// An older OpenVPN's uninstaller runs after OpenVPN's installer and the files for OpenVPN's
+// configuration passed their checks, and before they are run or copied; it tries to put another
+// program in place of each. What runs and what is copied is what was checked.
+TEST_F(CheckedFiles, CheckedFilesCannotBeReplacedBetweenTheirCheckAndTheirUse) {
     fs::create_directories(OldInstall / "config");
     fs::copy_file(programFolder().parent_path() / "standins" / "swapper.exe", OldInstall / "Uninstall.exe");
     setRegistryString(false, OpenVpnKey, "config_dir", (OldInstall / "config").string());
@@ -69,9 +70,13 @@ TEST_F(CheckedFiles, OpenVpnsInstallerCannotBeReplacedBetweenItsCheckAndItsRun) 
     HWND finish = findControl(window, "FinishBtn");
     ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 60s));
 
-    EXPECT_EQ(fs::exists(SwapLog) ? readBytes(SwapLog) : "", "refused\r\n") << "the uninstaller ran and was refused";
+    EXPECT_EQ(fs::exists(SwapLog) ? readBytes(SwapLog) : "",
+              "OpenVPN64.exe refused\r\nzelvo-ca.crt refused\r\nta.key refused\r\nsample.ovpn refused\r\n")
+        << "the uninstaller ran and was refused";
     EXPECT_FALSE(fs::exists(PlantedLog)) << "the planted program never ran";
     EXPECT_TRUE(readBytes(local("OpenVPN64.exe")) == genuine) << "the installer in the start folder is unchanged";
+    EXPECT_TRUE(readBytes(NewInstall / "config" / "zelvo-ca.crt") == "certificate\r\n") << "the checked certificate";
+    EXPECT_TRUE(readBytes(NewInstall / "config" / "ta.key") == "tls key\r\n") << "the checked key";
     EXPECT_EQ(readBytes(NewInstall / "config" / "ZELVO-1.ovpn"), "client\r\nremote 192.0.2.10 1194\r\nverb 3\r\n");
     click(finish);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
@@ -160,6 +165,36 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
     ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
     EXPECT_EQ(windowText(close), "Close");
     EXPECT_FALSE(isVisible(findControl(window, "ProgressBar1")));
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// OpenVPN's configuration folder already holds the user's own configuration called "sample": the
+// checked template is not copied over it, and that file never becomes ZELVO's configuration and is
+// never deleted; the installation stops and names it.
+TEST_F(CheckedFiles, AUsersConfigurationUnderTheTemplatesNameIsNeitherUsedNorDeleted) {
+    const fs::path theirs = NewInstall / "config" / "sample.ovpn";
+    const std::string mine = "client\r\nremote 198.51.100.9 1194\r\n";
+    fs::create_directories(theirs.parent_path());
+    writeBytes(theirs, mine);
+
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND box = program->waitForMessageBox(60s);
+    ASSERT_NE(box, nullptr);
+    const std::string text = messageBoxText(box);
+    EXPECT_EQ(text.rfind("The installation stopped: " + theirs.string() +
+                             " was already there, so the checked sample.ovpn was not copied over it, and that file was "
+                             "left as it is. Please move it elsewhere, then start the installer again.",
+                         0),
+              0u)
+        << text;
+    answer(box, IDOK);
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
+    EXPECT_EQ(windowText(close), "Close");
+    EXPECT_EQ(readBytes(theirs), mine);
+    EXPECT_FALSE(fs::exists(NewInstall / "config" / "ZELVO-1.ovpn"));
     click(close);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }

@@ -1,6 +1,6 @@
 // What the switcher makes of the list its mirror sends: only lines that name an address are
-// offered, a list that did not arrive whole or is far too long is no list, and a servers.txt the
-// user keeps in the start folder is never touched.
+// offered, a list that did not arrive whole, is far too long or redirects round in a circle is no
+// list, and a servers.txt the user keeps in the start folder is never touched.
 #include "switcher_fixture.h"
 
 namespace e2e {
@@ -50,6 +50,18 @@ TEST_F(SwitcherServerList, AListCutShortOrBeyondOneMebibyteIsNoList) {
         ASSERT_NE(window, nullptr);
         expectNoServerThenExit(window);
     }
+}
+
+// A list that redirects to itself: a bounded number of requests, then the window without a server,
+// instead of the progress window for ever.
+TEST_F(SwitcherServerList, AListThatRedirectsToItselfIsNoList) {
+    writeBytes(config("Home.ovpn"), "client\r\nremote 192.0.2.5 1194\r\n");
+    mirror->redirect(ServerListPath, ServerListPath);
+    HWND window = start(30s);
+    ASSERT_NE(window, nullptr) << "the switcher still follows the redirects";
+    EXPECT_EQ(mirror->requests().size(), 11u) << "the request and its ten redirects";
+    expectNoServerThenExit(window);
+    EXPECT_EQ(readBytes(config("Home.ovpn")), "client\r\nremote 192.0.2.5 1194\r\n");
 }
 
 }  // namespace

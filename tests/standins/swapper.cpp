@@ -1,8 +1,9 @@
-// Stands in for another program of the user that replaces a file in the folder it starts in. Run
+// Stands in for another program of the user that replaces files in the folder it starts in. Run
 // as an older OpenVPN's "Uninstall.exe /S" (from the installer's folder, which it inherits), it
-// tries to put a copy of itself in place of OpenVPN64.exe: first by moving the file away, then by
-// writing over it. It appends "swapped" or "refused" to C:\users\Public\standin-swap.log. Started
-// under any other name it is the planted program: it appends its path to
+// tries to put a copy of itself in place of OpenVPN64.exe and of the three files the installer
+// copies into OpenVPN's configuration folder: first by moving each away, then by writing over it.
+// For each it appends the name and "swapped" or "refused" to C:\users\Public\standin-swap.log.
+// Started under any other name it is the planted program: it appends its path to
 // C:\users\Public\standin-planted.log.
 #include <windows.h>
 
@@ -62,6 +63,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         appendLine(L"C:\\users\\Public\\standin-planted.log", self);
         return 0;
     }
-    appendLine(L"C:\\users\\Public\\standin-swap.log", swap(L"OpenVPN64.exe") ? L"swapped" : L"refused");
+    for (const wchar_t* target : {L"OpenVPN64.exe", L"zelvo-ca.crt", L"ta.key", L"sample.ovpn"}) {
+        appendLine(L"C:\\users\\Public\\standin-swap.log", std::wstring(target) + (swap(target) ? L" swapped" : L" refused"));
+    }
     return 0;
 }

@@ -157,7 +157,7 @@ void HttpServer::serveTruncated(const std::string& path, const std::string& body
 
 void HttpServer::redirect(const std::string& path, const std::string& toPath, int status) {
     std::lock_guard lock(mutex_);
-    table_[path] = HttpResponse{status, "", std::nullopt, url(toPath)};
+    table_[path] = HttpResponse{status, "", std::nullopt, toPath.starts_with('/') ? url(toPath) : toPath};
 }
 
 void HttpServer::serveSlowly(const std::string& path, const std::string& body, std::size_t chunkBytes, unsigned pauseMs) {

@@ -54,7 +54,7 @@ public:
     // closes the connection.
     void serveTruncated(const std::string& path, const std::string& body, std::size_t bytesSent);
     // GET and HEAD of this path answer with the redirect status and a Location header naming the
-    // other path on this server.
+    // other path on this server, or, when `toPath` does not begin with a slash, that address as it is.
     void redirect(const std::string& path, const std::string& toPath, int status = 302);
     // GET of this path announces the whole body and sends it `chunkBytes` at a time, `pauseMs`
     // apart, as a slow line would; the client may hang up at any point.

@@ -674,25 +674,43 @@ TEST_F(Installation, ATemplateSwappedAfterItsCheckNeverBecomesTheConfiguration) 
     EXPECT_EQ(form->FinishBtn.caption(), "Close");
 }
 
-// A template in the configuration folder that is not text is no configuration to make.
-TEST_F(Installation, ATemplateThatIsNotTextNeverBecomesTheConfiguration) {
-    fake.shell.onRun = [this](const FakeShell::Run& run) {
-        if (run.program == local(installer)) {
-            installNewOpenVpn();
-            fake.files.put(config("sample.ovpn"), std::string("\xFF\xFEr\0e\0m\0o\0t\0e\0\r\0\n\0", 18));
-        }
-        return FakeShell::Outcome::Ends;
+// OpenVPN's configuration folder already holds a file under the template's name (the user's own
+// configuration called "sample", or one that is not even text): the checked template is not copied
+// over it, and that file never becomes the configuration and is never deleted; the installation
+// stops and names it.
+TEST_F(Installation, AFileUnderTheTemplatesNameInTheConfigurationFolderIsNeitherUsedNorDeleted) {
+    const struct {
+        const char* title;
+        std::string bytes;
+    } cases[] = {
+        {"the user's configuration", "client\r\nremote 198.51.100.9 1194\r\n"},
+        {"a file that is not text", std::string("\xFF\xFEr\0e\0m\0o\0t\0e\0\r\0\n\0", 18)},
     };
-    install();
-    ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
-    EXPECT_EQ(fake.prompts.texts(Info)[0].rfind("The installation stopped: the configuration template is not a plain "
-                                                "text file (it may have been saved as Unicode), so it was not used.",
-                                                0),
-              0u)
-        << fake.prompts.texts(Info)[0];
-    EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
-    EXPECT_FALSE(fake.files.has(config("sample.ovpn")));
-    EXPECT_EQ(form->FinishBtn.caption(), "Close");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake = fakes::FakeServices{};
+        setWidth(true);
+        fake.shell.onRun = [this, &c](const FakeShell::Run& run) {
+            if (run.program == local(installer)) {
+                installNewOpenVpn();
+                fake.files.put(config("sample.ovpn"), c.bytes);
+            }
+            return FakeShell::Outcome::Ends;
+        };
+        install();
+        ASSERT_EQ(fake.prompts.texts(Info).size(), 1u);
+        EXPECT_EQ(fake.prompts.texts(Info)[0].rfind(
+                      "The installation stopped: " + config("sample.ovpn") +
+                          " was already there, so the checked sample.ovpn was not copied over it, and that file was left "
+                          "as it is. Please move it elsewhere, then start the installer again.\n\nDone: older versions "
+                          "of OpenVPN removed, OpenVPN installed, OpenVPN GUI options set.\nNot done: certificate, key",
+                      0),
+                  0u)
+            << fake.prompts.texts(Info)[0];
+        EXPECT_EQ(fake.files.bytes(config("sample.ovpn")), c.bytes);
+        EXPECT_FALSE(fake.files.has(config("ZELVO-1.ovpn")));
+        EXPECT_EQ(form->FinishBtn.caption(), "Close");
+    }
 }
 
 // What runs is what was checked: from its check until it has started, OpenVPN's installer is held,

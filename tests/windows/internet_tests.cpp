@@ -225,6 +225,38 @@ TEST_F(InternetTest, ASilentServerEndsInAFailureAfterTheTimeOut) {
     EXPECT_EQ(server_.requests().size(), 2u) << "both requests were sent and left unanswered";
 }
 
+// A redirect leads to another HTTP server, never out of HTTP: a Location naming a local file or
+// another protocol ends the request as a failure, without a second request anywhere.
+TEST_F(InternetTest, ARedirectOutOfHttpFails) {
+    HttpServer other;
+    other.serve("/serverlist/updater.txt", "the other server's list");
+    const auto session = internet_.open("ZelvoAgent");
+    ASSERT_NE(session, nullptr);
+    struct Case {
+        std::string location;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"file:///C:/windows/win.ini", false},
+        {"ftp://127.0.0.1:" + std::to_string(other.port()) + "/serverlist/updater.txt", false},
+        {other.url("/serverlist/updater.txt"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        server_.clearRequests();
+        server_.redirect("/serverlist/updater.txt", c.location);
+        std::string body;
+        const auto stream = session->openUrl(server_.url("/serverlist/updater.txt"));
+        if (stream) readAll(*stream, body);
+        EXPECT_EQ(stream != nullptr, c.opens) << internet_.lastError();
+        EXPECT_EQ(body, c.opens ? "the other server's list" : "");
+        EXPECT_EQ(internet_.head(server_.url("/serverlist/updater.txt")), c.opens);
+        EXPECT_EQ(server_.requests().size(), 2u) << "one GET and one HEAD";
+        EXPECT_EQ(other.requests().size(), c.opens ? 2u : 0u) << "the other server is asked only over HTTP";
+        other.clearRequests();
+    }
+}
+
 // The overall limit holds while a request waits for its answer too, even when the idle time-out
 // is longer: the request fails at the limit (shortened here; the programs use 10 minutes).
 TEST_F(InternetTest, TheOverallLimitEndsARequestThatIsStillWaitingForItsAnswer) {
