@@ -424,9 +424,9 @@ TEST_F(SwitcherForm, AConfigurationThatCannotBeReadIsNamedAndLeavesThePageAsItWa
     fake.files.refuseRead(config("b.ovpn"));
     form.NextBtn.click();
     EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
-              std::vector<std::string>{"The configuration " + config("b.ovpn") +
-                                       " cannot be read. Another program may have it open: close that program, then "
-                                       "press Next again."});
+              std::vector<std::string>{config("b.ovpn") + " could not be read: another program is using it. Please "
+                                                           "close that program, then try again. (I/O error 32: Sharing "
+                                                           "violation.)"});
     EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Error).empty());
     EXPECT_FALSE(onServerPage());
     EXPECT_TRUE(form.NextBtn.visible());
