@@ -272,6 +272,8 @@ void TForm1::UpdateConfig() {
                 return std::vector<std::string>{ReadsAsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
             });
         if (result == common::RewriteResult::NotText) services_.prompts.info(common::NotTextMessage(ConfigNames[i]));
+        if (result == common::RewriteResult::LoneCarriageReturn)
+            services_.prompts.info(common::LineEndsMessage(ConfigNames[i]));
     }
     FreeCheckArray(CheckBoxArray);
     close();
