@@ -1,5 +1,6 @@
 // The installer under Wine where another program works against it: a file it checked is replaced
-// while it holds it, a file of OpenVPN's is held open, a configuration folder is missing.
+// while it holds it, a file of OpenVPN's is held open, a configuration folder is missing or never
+// made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,32 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
     ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
     EXPECT_EQ(windowText(close), "Close");
     EXPECT_FALSE(isVisible(findControl(window, "ProgressBar1")));
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// OpenVPN's installer registers a configuration folder it never makes: the box names the folder
+// and asks for it to be made.
+TEST_F(CheckedFiles, AConfigurationFolderNeverMadeIsNamedInTheBox) {
+    struct Variable {
+        Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", L"1"); }
+        ~Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", nullptr); }
+    } noConfigFolder;
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND box = program->waitForMessageBox(60s);
+    ASSERT_NE(box, nullptr);
+    const std::string text = messageBoxText(box);
+    const std::string folder = (NewInstall / "config").string();
+    EXPECT_EQ(text.rfind("The installation stopped: " + folder + "\\zelvo-password.txt could not be written: the folder " +
+                             folder + " does not exist. Please create that folder, then try again. (I/O error 3",
+                         0),
+              0u)
+        << text;
+    EXPECT_FALSE(fs::exists(NewInstall / "config")) << "the installer makes no folder of OpenVPN's";
+    answer(box, IDOK);
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
     click(close);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
