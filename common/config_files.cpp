@@ -90,6 +90,7 @@ bool WriteChangedConfig(platform::Files& files, const std::string& path, const C
 RewriteResult RewriteConfig(platform::Files& files, const std::string& path, const LineRule& rule) {
     const std::optional<ConfigText> text = ReadConfig(files, path);
     if (!text) return RewriteResult::NotText;
+    if (HasLoneCarriageReturn(*text)) return RewriteResult::LoneCarriageReturn;
     return WriteChangedConfig(files, path, *text, RuledLines(text->lines, rule)) ? RewriteResult::Written
                                                                                  : RewriteResult::Unchanged;
 }
@@ -98,6 +99,17 @@ std::string NotTextMessage(const std::string& fileName) {
     return "The configuration " + fileName +
            " is not a plain text file (it may have been saved as Unicode), so it was left as it was. Please save it "
            "as ANSI text and try again.";
+}
+
+bool HasLoneCarriageReturn(const ConfigText& text) {
+    return std::any_of(text.lines.begin(), text.lines.end(),
+                       [](const std::string& line) { return line.find('\r') != std::string::npos; });
+}
+
+std::string LineEndsMessage(const std::string& fileName) {
+    return "The configuration " + fileName +
+           " has line ends this tool cannot read (a line ends with a carriage return alone), so it was left as it "
+           "was. Please save it with Windows line ends (for example with Notepad), then try again.";
 }
 
 std::string CredentialsPath(const std::string& ConfigDir) {

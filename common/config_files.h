@@ -67,14 +67,22 @@ void WriteConfig(platform::Files& files, const std::string& path, const std::vec
 bool WriteChangedConfig(platform::Files& files, const std::string& path, const ConfigText& read,
                         const std::vector<std::string>& lines);
 
-enum class RewriteResult { Written, Unchanged, NotText };
+enum class RewriteResult { Written, Unchanged, NotText, LoneCarriageReturn };
 
-// Rewrites the file in place: ReadConfig, RuledLines, WriteChangedConfig. A file that is not text
-// is neither ruled nor written. Throws platform::IoError when the file cannot be read or written.
+// Rewrites the file in place: ReadConfig, RuledLines, WriteChangedConfig. A file that is not text,
+// or whose lines a carriage return alone runs together, is neither ruled nor written. Throws
+// platform::IoError when the file cannot be read or written.
 RewriteResult RewriteConfig(platform::Files& files, const std::string& path, const LineRule& rule);
 
 // The box for a configuration ReadConfig cannot take, naming its file.
 std::string NotTextMessage(const std::string& fileName);
+
+// A carriage return alone ends no line for OpenVPN or these tools: the lines it would end run
+// together, and their settings can be neither found nor changed.
+bool HasLoneCarriageReturn(const ConfigText& text);
+
+// The box for a configuration with such line ends, naming its file.
+std::string LineEndsMessage(const std::string& fileName);
 
 // OpenVPN's credentials file in ConfigDir (CredentialsFile).
 std::string CredentialsPath(const std::string& ConfigDir);

@@ -133,8 +133,18 @@ void TForm1::ApplyBtnClick() {
 
 std::optional<std::vector<std::string>> TForm1::readCredentials() {
     const std::string path = common::CredentialsPath(ConfigDir);
-    std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, path);
-    if (!lines) services_.prompts.info(NotTextMessage(path));
+    const std::optional<std::vector<std::string>> read = common::ReadConfigLines(services_, path);
+    if (!read) {
+        services_.prompts.info(NotTextMessage(path));
+        return std::nullopt;
+    }
+    // A lone CR ends a line too (old editors save so): the fields show the name and the password
+    // apart, and Apply writes them back with Windows line ends, instead of one field holding both.
+    std::vector<std::string> lines;
+    for (const std::string& line : *read) {
+        if (line.empty()) lines.push_back(line);
+        for (std::string& part : common::SplitLines(line)) lines.push_back(std::move(part));
+    }
     return lines;
 }
 

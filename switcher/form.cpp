@@ -177,10 +177,9 @@ bool TForm1::ShowServerList() {
             // One that is not text shows no server; Apply names it and leaves it as it is.
             std::optional<std::vector<std::string>> lines = common::ReadConfigLines(services_, path);
             chosen.emplace_back(i, lines ? std::move(*lines) : std::vector<std::string>());
-        } catch (const platform::IoError&) {
-            services_.prompts.info("The configuration " + path +
-                                   " cannot be read. Another program may have it open: close that program, then "
-                                   "press Next again.");
+        } catch (const platform::IoError& error) {
+            // The file error names the file, the system's reason and what to do about it.
+            services_.prompts.info(error.what());
             return false;
         }
     }
@@ -273,6 +272,8 @@ void TForm1::UpdateConfig() {
                 return std::vector<std::string>{ReadsAsRemoteLine(line) ? MovedRemoteLine(line, address) : line};
             });
         if (result == common::RewriteResult::NotText) services_.prompts.info(common::NotTextMessage(ConfigNames[i]));
+        if (result == common::RewriteResult::LoneCarriageReturn)
+            services_.prompts.info(common::LineEndsMessage(ConfigNames[i]));
     }
     FreeCheckArray(CheckBoxArray);
     close();

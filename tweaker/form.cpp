@@ -27,24 +27,6 @@ constexpr int ChoiceHeightBeforeGrowing = 214;
 // From this many configurations on the window stops growing and scrolls instead.
 constexpr int ConfigsBeforeScrolling = 16;
 
-std::string UnreadableMessage(const std::string& fileName) {
-    return "The configuration " + fileName +
-           " could not be read. Another program may be using it: please close that program and try again.";
-}
-
-// A carriage return alone ends no line for OpenVPN or this tool, so the lines it would end run
-// together and their settings cannot be found or changed.
-std::string LineEndsMessage(const std::string& fileName) {
-    return "The configuration " + fileName +
-           " has line ends this tool cannot read (a line ends with a carriage return alone), so it was left as it "
-           "was. Please save it with Windows line ends (for example with Notepad), then try again.";
-}
-
-bool HasLoneCarriageReturn(const common::ConfigText& text) {
-    return std::any_of(text.lines.begin(), text.lines.end(),
-                       [](const std::string& line) { return line.find('\r') != std::string::npos; });
-}
-
 constexpr std::string_view NoConfigMessage =
     "No OpenVPN configuration was found on your PC. Please set one up with the ZELVO OpenVPN Installer first.";
 
@@ -329,10 +311,11 @@ std::optional<common::ConfigText> TForm1::readConfig(const std::string& fileName
     try {
         const std::optional<common::ConfigText> text =
             common::ReadConfig(services_.files, common::ConfigPath(ConfigDir, fileName));
-        if (text && !HasLoneCarriageReturn(*text)) return text;
-        services_.prompts.info(text ? LineEndsMessage(fileName) : common::NotTextMessage(fileName));
-    } catch (const platform::IoError&) {
-        services_.prompts.info(UnreadableMessage(fileName));
+        if (text && !common::HasLoneCarriageReturn(*text)) return text;
+        services_.prompts.info(text ? common::LineEndsMessage(fileName) : common::NotTextMessage(fileName));
+    } catch (const platform::IoError& error) {
+        // The file error names the file, the system's reason and what to do about it.
+        services_.prompts.info(error.what());
     }
     return std::nullopt;
 }

@@ -26,6 +26,18 @@ TEST_F(DnsHelper, EveryAdapterNameIsListedAndReachesNetshWhole) {
     }
 }
 
+// An adapter called "R&D" or "Tom & Jerry" shows as Windows names it, not as an access key.
+TEST_F(DnsHelper, NamesWithAnAmpersandShowAsWritten) {
+    HWND window = start(adapter("ethernet", true, "R&D") + adapter("wireless", true, "Tom & Jerry"));
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; HWND item = findControl(window, "AdapterRadioGroup_" + std::to_string(i)); ++i)
+        shown.push_back(shownText(item));
+    EXPECT_EQ(shown, (std::vector<std::string>{"   Ethernet adapter R&D", "   Wireless LAN adapter Tom & Jerry"}));
+    click(findControl(window, "ExitBtn"));
+    EXPECT_EQ(program().waitForExit(), 0u);
+}
+
 // A name that netsh would split into several arguments is never given to it: the user is told
 // and no command runs.
 TEST_F(DnsHelper, ANameWithADoubleQuoteRunsNoCommand) {

@@ -1,5 +1,6 @@
 // The installer under Wine where another program works against it: a file it checked is replaced
-// while it holds it, a file of OpenVPN's is held open, a configuration folder is missing.
+// while it holds it, a file of OpenVPN's is held open, a configuration folder is missing or never
+// made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -177,7 +178,6 @@ TEST_F(CheckedFiles, AUsersConfigurationUnderTheTemplatesNameIsNeitherUsedNorDel
     const std::string mine = "client\r\nremote 198.51.100.9 1194\r\n";
     fs::create_directories(theirs.parent_path());
     writeBytes(theirs, mine);
-
     HWND window = startInstallation();
     ASSERT_NE(window, nullptr);
     HWND box = program->waitForMessageBox(60s);
@@ -195,6 +195,32 @@ TEST_F(CheckedFiles, AUsersConfigurationUnderTheTemplatesNameIsNeitherUsedNorDel
     EXPECT_EQ(windowText(close), "Close");
     EXPECT_EQ(readBytes(theirs), mine);
     EXPECT_FALSE(fs::exists(NewInstall / "config" / "ZELVO-1.ovpn"));
+    click(close);
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+}
+
+// OpenVPN's installer registers a configuration folder it never makes: the box names the folder
+// and asks for it to be made.
+TEST_F(CheckedFiles, AConfigurationFolderNeverMadeIsNamedInTheBox) {
+    struct Variable {
+        Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", L"1"); }
+        ~Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", nullptr); }
+    } noConfigFolder;
+    HWND window = startInstallation();
+    ASSERT_NE(window, nullptr);
+    HWND box = program->waitForMessageBox(60s);
+    ASSERT_NE(box, nullptr);
+    const std::string text = messageBoxText(box);
+    const std::string folder = (NewInstall / "config").string();
+    EXPECT_EQ(text.rfind("The installation stopped: " + folder + "\\zelvo-password.txt could not be written: the folder " +
+                             folder + " does not exist. Please create that folder, then try again. (I/O error 3",
+                         0),
+              0u)
+        << text;
+    EXPECT_FALSE(fs::exists(NewInstall / "config")) << "the installer makes no folder of OpenVPN's";
+    answer(box, IDOK);
+    HWND close = findControl(window, "FinishBtn");
+    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
     click(close);
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }

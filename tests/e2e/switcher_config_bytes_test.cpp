@@ -41,6 +41,20 @@ TEST_F(SwitcherConfigBytes, AUnicodeConfigurationIsNamedAndLeftAsItWas) {
     EXPECT_EQ(readBytes(configDir() / "Only.ovpn"), utf16);
 }
 
+// A carriage return alone runs the lines into one, where no remote line can be found: named, and
+// left as it was, rather than Apply closing as if it had been moved.
+TEST_F(SwitcherConfigBytes, AConfigurationWithCarriageReturnLineEndsIsNamedAndLeftAsItWas) {
+    const std::string crOnly = "client\rremote 10.9.9.9 443\rverb 3\r";
+    writeBytes(configDir() / "Only.ovpn", crOnly);
+    applyLong();
+    EXPECT_EQ(answerNextBox(*program, IDOK),
+              "The configuration Only.ovpn has line ends this tool cannot read (a line ends with a carriage return "
+              "alone), so it was left as it was. Please save it with Windows line ends (for example with Notepad), "
+              "then try again.");
+    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(readBytes(configDir() / "Only.ovpn"), crOnly);
+}
+
 TEST_F(SwitcherConfigBytes, AConfigurationWhoseLinesStayIsNotWritten) {
     const std::string same = "client\nremote 11.2.3.4 443 tcp\n";
     writeBytes(configDir() / "Only.ovpn", same);

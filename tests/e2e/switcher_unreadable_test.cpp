@@ -20,9 +20,13 @@ TEST_F(SwitcherUnreadable, ALockedConfigurationIsNamedAndThePageIsNotHalfBuilt) 
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     click(findControl(window, "NextBtn"));
-    EXPECT_EQ(answerNextBox(*program, IDOK),
-              "The configuration " + config("Work.ovpn").string() +
-                  " cannot be read. Another program may have it open: close that program, then press Next again.");
+    const std::string box = answerNextBox(*program, IDOK);
+    EXPECT_EQ(box.rfind(config("Work.ovpn").string() +
+                            " could not be read: another program is using it. Please close that program, then try "
+                            "again. (I/O error 32: ",
+                        0),
+              0u)
+        << box;
     CloseHandle(lock);
     EXPECT_TRUE(isVisible(findControl(window, "NextBtn")));
     EXPECT_FALSE(isVisible(findControl(window, "ApplyBtn")));

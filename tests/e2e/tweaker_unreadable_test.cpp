@@ -18,8 +18,6 @@ const std::string Unicode = Utf16("proto udp\r\nremote 10.1.2.3 1194\r\nverb 3\r
 
 const std::string NotText = "The configuration ZELVO-1.ovpn is not a plain text file (it may have been saved as "
                             "Unicode), so it was left as it was. Please save it as ANSI text and try again.";
-const std::string Locked = "The configuration ZELVO-1.ovpn could not be read. Another program may be using it: please "
-                           "close that program and try again.";
 
 TEST_F(TweakerConfigs, AUnicodeConfigurationIsNamedAndLeftByteForByte) {
     writeBytes(config("ZELVO-1.ovpn"), Unicode);
@@ -35,7 +33,14 @@ TEST_F(TweakerConfigs, AConfigurationLockedByAnotherProgramIsNamed) {
                               nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     startProgram(startDir());
-    EXPECT_EQ(answerNextBox(*program, IDOK), Locked);
+    // The system's own words follow the number.
+    const std::string box = answerNextBox(*program, IDOK);
+    EXPECT_EQ(box.rfind(config("ZELVO-1.ovpn").string() +
+                            " could not be read: another program is using it. Please close that program, then try "
+                            "again. (I/O error 32: ",
+                        0),
+              0u)
+        << box;
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
     CloseHandle(held);
     EXPECT_EQ(readBytes(config("ZELVO-1.ovpn")), Config);

@@ -2,7 +2,8 @@
 // depends on its own file name:
 //   OpenVPN64.exe /S, OpenVPN32.exe /S  install: the folder with config\, bin\ (the nine program
 //       files), Uninstall.exe (a copy of itself), config_dir and exe_path in the registry view of
-//       its width, and "OpenVPN GUI.lnk" on the all-users desktop.
+//       its width, and "OpenVPN GUI.lnk" on the all-users desktop; config\ is not made while
+//       ZELVO_STANDIN_NO_CONFIG_FOLDER is set.
 //   Uninstall.exe /S  uninstall: removes the registration that names its folder, in either view,
 //       and appends its own path to C:\users\Public\standin-uninstall.log.
 // Anything else, or without /S, does nothing.
@@ -48,7 +49,9 @@ int install(bool wide) {
     programFiles.resize(length);
     const std::wstring folder = programFiles + L"\\OpenVPN";
     CreateDirectoryW(folder.c_str(), nullptr);
-    CreateDirectoryW((folder + L"\\config").c_str(), nullptr);
+    // A test may ask for an OpenVPN that registers a configuration folder it never makes.
+    if (GetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", nullptr, 0) == 0)
+        CreateDirectoryW((folder + L"\\config").c_str(), nullptr);
     CreateDirectoryW((folder + L"\\bin").c_str(), nullptr);
     for (const wchar_t* name : ProgramFiles) writeFile(folder + L"\\bin\\" + name, "stock OpenVPN file\r\n");
     CopyFileW(ownPath().c_str(), (folder + L"\\Uninstall.exe").c_str(), FALSE);

@@ -62,6 +62,26 @@ TEST(RewriteConfig, ANonTextFileIsNeitherRuledNorWritten) {
     EXPECT_TRUE(files.log.empty());
 }
 
+// A carriage return alone runs lines together, where no rule can find them: the file is left as it
+// is and the caller told, wherever the CR stands.
+TEST(RewriteConfig, AFileWithALoneCarriageReturnIsNeitherRuledNorWritten) {
+    for (const std::string bytes : {"proto udp\rverb 3\r", "client\r\nproto udp\rverb 3\r\n", "proto udp\r\nverb 3\r"}) {
+        SCOPED_TRACE(bytes);
+        fakes::FakeFiles files;
+        files.put(Path, bytes);
+        bool ruled = false;
+        EXPECT_EQ(common::RewriteConfig(files, Path,
+                                        [&](const std::string& line) {
+                                            ruled = true;
+                                            return UdpToTcp(line);
+                                        }),
+                  common::RewriteResult::LoneCarriageReturn);
+        EXPECT_FALSE(ruled);
+        EXPECT_EQ(files.bytes(Path), bytes);
+        EXPECT_TRUE(files.log.empty());
+    }
+}
+
 TEST(RewriteConfig, AFileWhoseLinesStayIsNotWritten) {
     fakes::FakeFiles files;
     files.put(Path, "proto tcp\nremote 10.1.2.3 443");

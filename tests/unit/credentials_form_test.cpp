@@ -48,6 +48,9 @@ TEST_F(CredentialsForm, ShowsTheStoredLoginWithTheFocusInThePassword) {
         {"one line without a line end", "zelvo5", "zelvo5", ""},
         {"empty file", "", "", ""},
         {"behind a UTF-8 mark, which is no part of the name", "\xEF\xBB\xBFzelvo5\r\npw5\r\n", "zelvo5", "pw5"},
+        {"lone CR line ends", "zelvo5\rpw5\r", "zelvo5", "pw5"},
+        {"an empty name before a lone CR", "\rpw5", "", "pw5"},
+        {"a lone CR among CR LF", "zelvo5\rpw5\r\nthird\r\n", "zelvo5", "pw5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

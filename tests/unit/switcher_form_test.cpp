@@ -293,6 +293,42 @@ TEST_F(SwitcherForm, ATickedConfigurationGoneBeforeApplyIsNamedAndSkipped) {
     EXPECT_TRUE(form.closed());
 }
 
+// A carriage return alone runs a configuration's lines into one, where no remote line can be
+// found: Apply names the file and leaves it byte for byte, instead of closing as if it were moved.
+TEST_F(SwitcherForm, AConfigurationWithCarriageReturnLineEndsIsNamedAndTheOtherIsMoved) {
+    for (const std::string& bytes : {std::string("client\rremote 192.0.2.7 1194\r"),
+                                     std::string("client\r\nremote 192.0.2.7 1194\rverb 3\r\n")}) {
+        SCOPED_TRACE(bytes);
+        fakes::FakeServices local;
+        local.system.wow64 = true;
+        local.setCurrentDirectory(Start);
+        local.registry.setValue(RegistryView::Wide64, "\\SOFTWARE\\OpenVPN\\", "config_dir", ConfigDir);
+        local.files.addFolder(ConfigDir);
+        local.internet.serve(ListUrl, ServerListText);
+        local.files.put(config("a.ovpn"), bytes);
+        local.files.putLines(config("b.ovpn"), {"remote 192.0.2.8 1194"});
+        platform::Services services = local.services();
+        ui::Application app{local.prompts};
+        switcher::TForm1 f{app, services};
+        app.start(f);
+        f.CheckBoxArray[1]->click();
+        f.NextBtn.click();
+        const auto& items = f.ServerList.items();
+        const auto it = std::find(items.begin(), items.end(), "Paris ");
+        ASSERT_NE(it, items.end());
+        f.ServerList.peerSelected(static_cast<int>(it - items.begin()));
+        f.ApplyBtn.click();
+        EXPECT_TRUE(local.prompts.texts(FakePrompts::Kind::Error).empty());
+        EXPECT_EQ(local.prompts.texts(FakePrompts::Kind::Info),
+                  std::vector<std::string>{"The configuration a.ovpn has line ends this tool cannot read (a line ends "
+                                           "with a carriage return alone), so it was left as it was. Please save it "
+                                           "with Windows line ends (for example with Notepad), then try again."});
+        EXPECT_EQ(local.files.bytes(config("a.ovpn")), bytes);
+        EXPECT_EQ(local.files.bytes(config("b.ovpn")), "remote 192.0.2.5 1194\r\n");
+        EXPECT_TRUE(f.closed());
+    }
+}
+
 TEST_F(SwitcherForm, ApplyMovesOnlyTheTickedConfigurationsToTheLastMatchingLine) {
     fake.internet.serve(ListUrl, "London 1 = 192.0.2.10\r\nNorth London 1 = 192.0.2.30\r\n");
     fake.files.putLines(config("a.ovpn"), {"remote 192.0.2.7 1194"});
@@ -424,9 +460,9 @@ TEST_F(SwitcherForm, AConfigurationThatCannotBeReadIsNamedAndLeavesThePageAsItWa
     fake.files.refuseRead(config("b.ovpn"));
     form.NextBtn.click();
     EXPECT_EQ(fake.prompts.texts(FakePrompts::Kind::Info),
-              std::vector<std::string>{"The configuration " + config("b.ovpn") +
-                                       " cannot be read. Another program may have it open: close that program, then "
-                                       "press Next again."});
+              std::vector<std::string>{config("b.ovpn") + " could not be read: another program is using it. Please "
+                                                           "close that program, then try again. (I/O error 32: Sharing "
+                                                           "violation.)"});
     EXPECT_TRUE(fake.prompts.texts(FakePrompts::Kind::Error).empty());
     EXPECT_FALSE(onServerPage());
     EXPECT_TRUE(form.NextBtn.visible());

@@ -117,8 +117,8 @@ TEST_F(TweakerConfigs, AConfigurationThatCannotBeReadIsNamedAndNoPageIsHalfBuilt
         std::string box;
     } cases[] = {
         {"locked", Standard, true,
-         "The configuration ZELVO-1.ovpn could not be read. Another program may be using it: please close that "
-         "program and try again."},
+         config("ZELVO-1.ovpn") + " could not be read: another program is using it. Please close that program, then "
+                                  "try again. (I/O error 32: Sharing violation.)"},
         {"UTF-16", std::string("\xFF\xFEp\0r\0", 6), false,
          "The configuration ZELVO-1.ovpn is not a plain text file (it may have been saved as Unicode), so it was left "
          "as it was. Please save it as ANSI text and try again."},
