@@ -17,7 +17,12 @@ version=$(cat "$win32/version.txt")
 programs=(credentials dnshelper installer launcher switcher tweaker)
 signing_variables=(ZELVO_SIGN_CERT ZELVO_SIGN_KEY ZELVO_SIGN_PASSWORD_FILE ZELVO_SIGN_TIMESTAMP)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+silent_pid=""
+cleanup() {
+  [ -z "$silent_pid" ] || kill "$silent_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 checks=0
 failures=0
 result() {
@@ -81,15 +86,31 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -subj "/CN=ZELVO release chec
   -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" \
   -passout "file:$work/password" 2>/dev/null
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/other-key.pem" 2>/dev/null
+# A web server's certificate with its key: a certificate, but not for code signing.
+openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=ZELVO release check web" \
+  -addext "extendedKeyUsage=serverAuth" -keyout "$work/web-key.pem" -out "$work/web-cert.pem" 2>/dev/null
 cert=$work/cert.pem key=$work/key.pem password=$work/password
-# Nothing listens on this port of the loopback address: a time stamp server that does not answer.
-silent=http://127.0.0.1:9/
+# Nothing listens on this port of the loopback address: a time stamp server that is not there.
+absent=http://127.0.0.1:9/
+# One that takes the request and never answers: a listener that accepts and stays silent.
+python3 -c '
+import socket
+server = socket.create_server(("127.0.0.1", 0))
+print(server.getsockname()[1], flush=True)
+held = []
+while True:
+    held.append(server.accept()[0])
+' > "$work/silent.port" &
+silent_pid=$!
+for _ in $(seq 50); do [ -s "$work/silent.port" ] && break; sleep 0.1; done
+silent=http://127.0.0.1:$(cat "$work/silent.port")/
 while IFS='|' read -r what variables; do
   rm -rf "$work/bad"
   mkdir -p "$work/bad/dist" && touch "$work/bad/dist/old.zip"
   set +e
+  # Each ends in seconds (a silent time stamp server in 30): one that waits on longer fails.
   # shellcheck disable=SC2086
-  release $(eval echo "$variables") bash "$copy/scripts/release.sh" "$work/bad/dist" > "$work/bad.log" 2>&1
+  release $(eval echo "$variables") timeout 120 bash "$copy/scripts/release.sh" "$work/bad/dist" > "$work/bad.log" 2>&1
   code=$?
   set -e
   grep -q '^release: ' "$work/bad.log" && message=$(grep '^release: ' "$work/bad.log" | tail -1) || message=""
@@ -106,6 +127,8 @@ a certificate that is not one|ZELVO_SIGN_CERT=$password ZELVO_SIGN_KEY=$key ZELV
 a wrong password|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$work/wrong-password
 no password for a key that has one|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key
 a certificate without its key|ZELVO_SIGN_CERT=$cert
+a certificate that is not for code signing|ZELVO_SIGN_CERT=$work/web-cert.pem ZELVO_SIGN_KEY=$work/web-key.pem
+a time stamp server that is not there|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$password ZELVO_SIGN_TIMESTAMP=$absent
 a time stamp server that does not answer|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$password ZELVO_SIGN_TIMESTAMP=$silent
 EOF
 
