@@ -25,6 +25,13 @@ cleanup() {
 trap cleanup EXIT
 checks=0
 failures=0
+# passed <what> <command>...: the command's outcome as one check (a failing one does not end the
+# script: set -e would stop every later check and print nothing).
+passed() {
+  local what=$1
+  shift
+  if "$@"; then result 0 "$what"; else result 1 "$what"; fi
+}
 result() {
   checks=$((checks + 1))
   if [ "$1" -eq 0 ]; then
@@ -42,8 +49,7 @@ release() {
 }
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 
-grep -qF "(now $version)" README.md
-result $? "README gives the version $version"
+passed "README gives the version $version" grep -qF "(now $version)" README.md
 
 # The copy: the clone's files (committed or not, less what git ignores) in a folder of another
 # name and depth.
@@ -61,8 +67,8 @@ set -e
 [ $made -eq 0 ] || tail -30 "$work/unsigned.log"
 result $made "release.sh makes the unsigned package"
 if [ $made -eq 0 ]; then
-  bash scripts/check-package.sh "$copy/dist" "$version" unsigned
-  result $? "the unsigned package is whole, its launcher trusts its tools, its programs pass the build checks"
+  passed "the unsigned package is whole, its launcher trusts its tools, its programs pass the build checks" \
+    bash scripts/check-package.sh "$copy/dist" "$version" unsigned
   same=0
   for program in "${programs[@]}"; do
     for file in "$program.exe" "$program.exe.debug"; do
@@ -114,7 +120,8 @@ while IFS='|' read -r what variables; do
   code=$?
   set -e
   grep -q '^release: ' "$work/bad.log" && message=$(grep '^release: ' "$work/bad.log" | tail -1) || message=""
-  if [ $code -ne 0 ] && [ -n "$message" ] && [ ! -e "$work/bad/dist" ] && [ -z "$(ls -A "$work/bad")" ]; then
+  # 124: timeout ended it, and the message it left is the last it gave before it hung.
+  if [ $code -ne 0 ] && [ $code -ne 124 ] && [ -n "$message" ] && [ ! -e "$work/bad/dist" ] && [ -z "$(ls -A "$work/bad")" ]; then
     result 0 "$what: $message"
   else
     cat "$work/bad.log"
@@ -141,8 +148,8 @@ set -e
 [ $made -eq 0 ] || tail -30 "$work/signed.log"
 result $made "release.sh makes the signed package"
 if [ $made -eq 0 ]; then
-  bash scripts/check-package.sh "$work/signed" "$version" "$cert"
-  result $? "every signature verifies, the launcher trusts the signed tools, the signed programs pass the build checks"
+  passed "every signature verifies, the launcher trusts the signed tools, the signed programs pass the build checks" \
+    bash scripts/check-package.sh "$work/signed" "$version" "$cert"
 fi
 
 echo "$((checks - failures)) of $checks release checks passed"
