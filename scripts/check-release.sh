@@ -18,8 +18,10 @@ programs=(credentials dnshelper installer launcher switcher tweaker)
 signing_variables=(ZELVO_SIGN_CERT ZELVO_SIGN_KEY ZELVO_SIGN_PASSWORD_FILE ZELVO_SIGN_TIMESTAMP)
 work=$(mktemp -d)
 silent_pid=""
+tsa_pid=""
 cleanup() {
   [ -z "$silent_pid" ] || kill "$silent_pid" 2>/dev/null || true
+  [ -z "$tsa_pid" ] || kill "$tsa_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -139,17 +141,53 @@ a time stamp server that is not there|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key 
 a time stamp server that does not answer|ZELVO_SIGN_CERT=$cert ZELVO_SIGN_KEY=$key ZELVO_SIGN_PASSWORD_FILE=$password ZELVO_SIGN_TIMESTAMP=$silent
 EOF
 
-echo "-- the release signed with a throwaway certificate"
+echo "-- the release signed with a throwaway certificate, time-stamped by a throwaway server"
+# An RFC 3161 time stamp server on the loopback address: openssl ts answers each request with a
+# throwaway time stamping certificate.
+openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=ZELVO release check time stamps" \
+  -addext "extendedKeyUsage=critical,timeStamping" -keyout "$work/tsa-key.pem" -out "$work/tsa-cert.pem" 2>/dev/null
+echo 01 > "$work/tsa-serial"
+cat > "$work/tsa.cnf" <<EOF
+[ tsa ]
+default_tsa = throwaway
+[ throwaway ]
+serial = $work/tsa-serial
+signer_cert = $work/tsa-cert.pem
+signer_key = $work/tsa-key.pem
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256
+ess_cert_id_alg = sha256
+EOF
+python3 -c '
+import http.server, subprocess, sys
+class TimeStamps(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        query = self.rfile.read(int(self.headers["Content-Length"]))
+        reply = subprocess.run(["openssl", "ts", "-reply", "-config", sys.argv[1], "-queryfile", "/dev/stdin",
+                                "-out", "/dev/stdout"], input=query, capture_output=True).stdout
+        self.send_response(200 if reply else 500)
+        self.send_header("Content-Type", "application/timestamp-reply")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+server = http.server.HTTPServer(("127.0.0.1", 0), TimeStamps)
+print(server.server_port, flush=True)
+server.serve_forever()
+' "$work/tsa.cnf" > "$work/tsa.port" 2> "$work/tsa.log" &
+tsa_pid=$!
+for _ in $(seq 50); do [ -s "$work/tsa.port" ] && break; sleep 0.1; done
 set +e
 release ZELVO_SIGN_CERT="$cert" ZELVO_SIGN_KEY="$key" ZELVO_SIGN_PASSWORD_FILE="$password" \
+  ZELVO_SIGN_TIMESTAMP="http://127.0.0.1:$(cat "$work/tsa.port")/" \
   bash scripts/release.sh "$work/signed" > "$work/signed.log" 2>&1
 made=$?
 set -e
 [ $made -eq 0 ] || tail -30 "$work/signed.log"
 result $made "release.sh makes the signed package"
 if [ $made -eq 0 ]; then
-  passed "every signature verifies, the launcher trusts the signed tools, the signed programs pass the build checks" \
-    bash scripts/check-package.sh "$work/signed" "$version" "$cert"
+  passed "every signature verifies and is time-stamped, the launcher trusts the signed tools, the signed programs pass the build checks" \
+    bash scripts/check-package.sh "$work/signed" "$version" "$cert" "$work/tsa-cert.pem"
 fi
 
 echo "$((checks - failures)) of $checks release checks passed"
