@@ -18,8 +18,14 @@ arguments=(sign -h sha256 -certs "$ZELVO_SIGN_CERT" -key "$ZELVO_SIGN_KEY" -n "$
 [ -n "${ZELVO_SIGN_PASSWORD_FILE:-}" ] && arguments+=(-readpass "$ZELVO_SIGN_PASSWORD_FILE")
 [ -n "${ZELVO_SIGN_TIMESTAMP:-}" ] && arguments+=(-ts "$ZELVO_SIGN_TIMESTAMP")
 rm -f "$program.signed"
-# A time stamp server that takes the request and never answers must not hold the build.
-if ! log=$(timeout 300 osslsigncode "${arguments[@]}" -in "$program" -out "$program.signed" 2>&1 </dev/null); then
+# osslsigncode waits on a time stamp server that takes the request and never answers for as long
+# as it stays silent: the release is not held longer than scripts/release.sh waits for its own
+# question to the server. Signing alone takes well under a second.
+status=0
+log=$(timeout 30 osslsigncode "${arguments[@]}" -in "$program" -out "$program.signed" 2>&1 </dev/null) || status=$?
+if [ $status -eq 124 ]; then
+  fail "not signed: the time stamp server $ZELVO_SIGN_TIMESTAMP did not answer within 30 seconds"
+elif [ $status -ne 0 ]; then
   echo "$log" >&2
   fail "not signed (certificate, key, password or time stamp server)"
 fi

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# check-package.sh <folder> <version> unsigned|signed|<CA certificate>
+# check-package.sh <folder> <version> unsigned|signed|<CA certificate> [<time stamp CA certificate>]
 # Checks a release package as scripts/release.sh leaves it: the six programs, SHA256SUMS that
 # verifies, one zip named with the version that holds exactly those programs, the launcher
 # trusting the very tool files beside it, and each program's imports, manifest, version and size.
 # Signed, every program must carry an Authenticode signature, and with a CA certificate the
-# signature must verify against it; unsigned, no program may carry one and the zip says so.
+# signature must verify against it; unsigned, no program may carry one and the zip says so. With a
+# time stamp CA certificate, every signature must also carry a time stamp that verifies against it.
 set -euo pipefail
 folder=$1
 version=$2
 signing=$3
+timestamp_ca=${4:-}
 scripts=$(cd "$(dirname "$0")" && pwd)
 programs=(credentials dnshelper installer launcher switcher tweaker)
 work=$(mktemp -d)
@@ -72,11 +74,17 @@ for exe in "${exes[@]}"; do
   elif [ "$signing" = unsigned ]; then
     fail "$name is signed in a package named unsigned"
   elif [ "$signing" != signed ]; then
-    if log=$(osslsigncode verify -CAfile "$signing" -in "$exe" 2>&1); then
-      echo "ok   $name: signature verified"
-    else
+    verify=(osslsigncode verify -CAfile "$signing" -in "$exe")
+    [ -z "$timestamp_ca" ] || verify+=(-TSA-CAfile "$timestamp_ca")
+    if ! log=$("${verify[@]}" 2>&1); then
       echo "$log"
       fail "$name: the signature does not verify"
+    elif [ -n "$timestamp_ca" ] && ! grep -q '^Timestamp Server Signature verification: ok' <<<"$log"; then
+      # osslsigncode verify passes a signature whose time stamp is missing or does not verify.
+      echo "$log"
+      fail "$name: no time stamp that verifies"
+    else
+      echo "ok   $name: signature verified${timestamp_ca:+, time-stamped}"
     fi
   fi
 done

@@ -74,6 +74,12 @@ check_signing() {
   [ -n "$form" ] || fail "ZELVO_SIGN_CERT: $cert is not a certificate (PEM or DER)"
   openssl x509 -inform "$form" -in "$cert" -noout -checkend 0 >/dev/null ||
     fail "ZELVO_SIGN_CERT: the certificate $cert has expired"
+  # A certificate whose uses are listed must list code signing: Windows rejects a program signed
+  # with, say, a web server's certificate.
+  local uses
+  uses=$(openssl x509 -inform "$form" -in "$cert" -noout -ext extendedKeyUsage 2>/dev/null | tail -n +2)
+  [ -z "$uses" ] || [[ "$uses" == *"Code Signing"* ]] ||
+    fail "ZELVO_SIGN_CERT: the certificate $cert is not for code signing (its uses:$(echo $uses | sed 's/^/ /'))"
   local passin=pass:
   [ -z "$password" ] || passin=file:$password
   openssl pkey -in "$key" -passin "$passin" -pubout -out "$work/key.pub" </dev/null 2>/dev/null ||
@@ -86,9 +92,10 @@ check_signing() {
       fail "ZELVO_SIGN_TIMESTAMP must be an http:// or https:// address: $ZELVO_SIGN_TIMESTAMP"
     echo "release: asking $ZELVO_SIGN_TIMESTAMP for a time stamp"
     openssl ts -query -data "$work/cert.pub" -sha256 -cert -out "$work/request.tsq" 2>/dev/null
-    curl -sS --fail --max-time 60 -H 'Content-Type: application/timestamp-query' \
+    # The bound cmake/sign.sh gives each program's signing too.
+    curl -sS --fail --max-time 30 -H 'Content-Type: application/timestamp-query' \
       --data-binary @"$work/request.tsq" -o "$work/reply.tsr" "$ZELVO_SIGN_TIMESTAMP" ||
-      fail "ZELVO_SIGN_TIMESTAMP: the time stamp server $ZELVO_SIGN_TIMESTAMP does not answer"
+      fail "ZELVO_SIGN_TIMESTAMP: the time stamp server $ZELVO_SIGN_TIMESTAMP does not answer (within 30 seconds)"
     openssl ts -reply -in "$work/reply.tsr" -text 2>/dev/null | grep -q 'Status: Granted' ||
       fail "ZELVO_SIGN_TIMESTAMP: $ZELVO_SIGN_TIMESTAMP gave no time stamp"
   fi
@@ -113,7 +120,7 @@ fi
 # digests go into the launcher's list, then the launcher is compiled, linked and signed.
 rm -rf "$build"
 cmake --preset release -DZELVO_SIGN=$sign "-DZELVO_SETTINGS=$settings" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" || fail "the build or a program's signing failed (above): nothing written to $out"
 version=$(cat "$build/version.txt")
 
 stage=$(mktemp -d "$(dirname "$out")/.$(basename "$out").XXXXXX")
@@ -134,10 +141,11 @@ bash "$top/scripts/check-package.sh" "$stage" "$version" "$signing" > "$work/che
 chmod 755 "$stage"
 mv "$stage" "$out"
 stage=""
+(cd "$out" && cat SHA256SUMS)
 echo "release: $out/$zip"
+# Last, where it is seen.
 if [ "$sign" = ON ]; then
   echo "release: signed with $(openssl x509 -in "$ZELVO_SIGN_CERT" -noout -subject 2>/dev/null || echo "$ZELVO_SIGN_CERT")"
 else
   echo "release: UNSIGNED (no ZELVO_SIGN_CERT and ZELVO_SIGN_KEY): the programs carry no signature"
 fi
-(cd "$out" && cat SHA256SUMS)
