@@ -98,6 +98,8 @@ openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/other-k
 openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=ZELVO release check web" \
   -addext "extendedKeyUsage=serverAuth" -keyout "$work/web-key.pem" -out "$work/web-cert.pem" 2>/dev/null
 cert=$work/cert.pem key=$work/key.pem password=$work/password
+# The password as a Windows editor saves it, with a line end (CR LF): the signed run reads it.
+printf '%s\r\n' "$(cat "$password")" > "$work/password-crlf"
 # Nothing listens on this port of the loopback address: a time stamp server that is not there.
 absent=http://127.0.0.1:9/
 # One that takes the request and never answers: a listener that accepts and stays silent.
@@ -178,7 +180,7 @@ server.serve_forever()
 tsa_pid=$!
 for _ in $(seq 50); do [ -s "$work/tsa.port" ] && break; sleep 0.1; done
 set +e
-release ZELVO_SIGN_CERT="$cert" ZELVO_SIGN_KEY="$key" ZELVO_SIGN_PASSWORD_FILE="$password" \
+release ZELVO_SIGN_CERT="$cert" ZELVO_SIGN_KEY="$key" ZELVO_SIGN_PASSWORD_FILE="$work/password-crlf" \
   ZELVO_SIGN_TIMESTAMP="http://127.0.0.1:$(cat "$work/tsa.port")/" \
   bash scripts/release.sh "$work/signed" > "$work/signed.log" 2>&1
 made=$?

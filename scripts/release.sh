@@ -80,9 +80,10 @@ check_signing() {
   uses=$(openssl x509 -inform "$form" -in "$cert" -noout -ext extendedKeyUsage 2>/dev/null | tail -n +2)
   [ -z "$uses" ] || [[ "$uses" == *"Code Signing"* ]] ||
     fail "ZELVO_SIGN_CERT: the certificate $cert is not for code signing (its uses:$(echo $uses | sed 's/^/ /'))"
-  local passin=pass:
-  [ -z "$password" ] || passin=file:$password
-  openssl pkey -in "$key" -passin "$passin" -pubout -out "$work/key.pub" </dev/null 2>/dev/null ||
+  # The password is the file's first line, as the signing tool reads it: a Windows line end (CR LF)
+  # is no part of it. It goes to openssl through a descriptor, never on a command line.
+  openssl pkey -in "$key" -passin fd:3 -pubout -out "$work/key.pub" </dev/null 2>/dev/null \
+    3< <([ -z "$password" ] || head -n 1 "$password" | sed 's/\r$//') ||
     fail "ZELVO_SIGN_KEY: $key cannot be read: not a private key, or a wrong or missing password (ZELVO_SIGN_PASSWORD_FILE)"
   openssl x509 -inform "$form" -in "$cert" -noout -pubkey > "$work/cert.pub"
   cmp -s "$work/key.pub" "$work/cert.pub" ||
