@@ -32,10 +32,13 @@ std::optional<std::vector<std::string>> ManifestLines(platform::Services& s, con
     return common::SplitLines(s.system.fromAnsi(bytes));
 }
 
-std::string ToolFileProblem(const std::string& path, const std::string& reason) {
-    return "Vantigo could not update the tool file " + path + ": " + reason +
-           "\n\nClose any program that is using it, or move away a folder of that name, then start Vantigo again. "
-           "The other tools can be used meanwhile.";
+// The file error names the file and says what to do; only an error with a text of its own is
+// given the file's name here.
+std::string ToolFileProblem(const std::string& path, const platform::IoError& error) {
+    const std::string what = error.path().empty() ? "the tool file " + path + ": " + error.what()
+                                                  : std::string("one of its tools. ") + error.what();
+    return "Vantigo could not update " + what +
+           "\n\nThe other tools can be used meanwhile. Start Vantigo again to update this one.";
 }
 
 }  // namespace
@@ -146,7 +149,7 @@ void TForm1::updateTools() {
             fetched = fetchTool(i);
         } catch (const platform::IoError& error) {
             blocked_[i] = true;
-            services_.prompts.info(ToolFileProblem(progPaths[i], error.what()));
+            services_.prompts.info(ToolFileProblem(progPaths[i], error));
             continue;
         }
         if (!fetched) {

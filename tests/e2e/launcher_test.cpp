@@ -412,8 +412,10 @@ TEST_F(Launcher, AToolFileThatCannotBeWrittenIsNamedAndTheOtherToolsKeepTheirBut
         EXPECT_EQ(answerNextBox(*program, IDYES), Question);
         if (c.disabled) {
             const std::string problem = answerNextBox(*program, IDOK);
-            EXPECT_EQ(problem.rfind("Vantigo could not update the tool file " + local("credentials.exe").string() + ": ", 0), 0u)
+            const std::string tool = local("credentials.exe").string();
+            EXPECT_EQ(problem.rfind("Vantigo could not update one of its tools. " + tool + " could not be ", 0), 0u)
                 << problem;
+            EXPECT_EQ(problem.find(tool, problem.find(tool) + 1), std::string::npos) << "the file is named once: " << problem;
         }
         HWND window = mainWindow("ZELVO Tools");
         ASSERT_NE(window, nullptr);

@@ -411,7 +411,10 @@ TEST_F(LauncherForm, AToolFileThatCannotBeWrittenIsNamedAndTheOthersKeepTheirBut
         const std::vector<std::string> texts = boxes();
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0], Question);
-        EXPECT_TRUE(texts[1].starts_with("Vantigo could not update the tool file " + local("a.exe") + ": ")) << texts[1];
+        // The file error names the file and the way on: the box says them once.
+        EXPECT_TRUE(texts[1].starts_with("Vantigo could not update one of its tools. " + local("a.exe") + " could not be "))
+            << texts[1];
+        EXPECT_EQ(texts[1].find(local("a.exe"), texts[1].find(local("a.exe")) + 1), std::string::npos) << texts[1];
         EXPECT_EQ(fake.files.bytes(local("a.exe")), c.aLeft);
         EXPECT_EQ(fake.files.bytes(local("b.exe")), ToolB) << "the next entry is still fetched";
         EXPECT_FALSE(application->terminated());
