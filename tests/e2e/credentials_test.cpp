@@ -281,26 +281,19 @@ TEST_F(Credentials, AUnicodeFileIsNamedAndNeverWrittenOver) {
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }
 
-TEST_F(Credentials, ThreeLineFileShowsTwoAndWritesTwoBack) {
-    HWND window = startWith("zelvo5\r\npw5\r\nextra\r\n");
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo5");
-    EXPECT_EQ(windowText(findControl(window, "PasswordText")), "pw5");
-    click(findControl(window, "ApplyBtn"));
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(readBytes(credentialsFile()), "zelvo5\r\npw5\r\n");
-}
-
-// Lone CR line ends, as old editors save them, part the name from the password; Apply writes them
-// back with Windows line ends, which OpenVPN reads.
-TEST_F(Credentials, LoneCrLineEndsShowTheNameAndThePasswordApart) {
-    HWND window = startWith("zelvo5\rpw5\r");
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo5");
-    EXPECT_EQ(windowText(findControl(window, "PasswordText")), "pw5");
-    click(findControl(window, "ApplyBtn"));
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(readBytes(credentialsFile()), "zelvo5\r\npw5\r\n");
+// A third line is no part of the file; lone CR line ends, as old editors save them, part the name
+// from the password. Apply writes the two back with Windows line ends, which OpenVPN reads.
+TEST_F(Credentials, TheNameAndPasswordAreReadAsEditorsSaveThemAndWrittenBackAsTwoLines) {
+    for (const char* stored : {"zelvo5\r\npw5\r\nextra\r\n", "zelvo5\rpw5\r"}) {
+        SCOPED_TRACE(stored);
+        HWND window = startWith(stored);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(windowText(findControl(window, "UsernameText")), "zelvo5");
+        EXPECT_EQ(windowText(findControl(window, "PasswordText")), "pw5");
+        click(findControl(window, "ApplyBtn"));
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(readBytes(credentialsFile()), "zelvo5\r\npw5\r\n");
+    }
 }
 
 TEST_F(Credentials, CancelAndTheCloseBoxLeaveTheFileAsItWas) {
