@@ -123,10 +123,10 @@ TEST_F(DnsHelper, AnIpconfigTxtInTheStartFolderIsNeitherReadNorTouched) {
     const std::string planted = "\r\nWindows IP Configuration\r\n\r\nEthernet adapter Planted:\r\n\r\n"
                                 "   IPv4 Address. . . . . . . . . . . : 10.0.0.9\r\n\r\n";
     writeBytes(kept, planted);
-    HANDLE holder = CreateFileW(kept.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    HeldFile holder(kept, FILE_SHARE_READ);
+    ASSERT_TRUE(holder.held());
     HWND window = start();
-    CloseHandle(holder);
+    holder.release();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program().noMessageBoxFor(300ms));
     EXPECT_EQ(adapterItems(window), (std::vector<std::string>{"   Ethernet adapter Local Area Connection",

@@ -589,6 +589,14 @@ std::vector<std::string> keyboardFaults(HWND top) {
     return faults;
 }
 
+HeldFile::HeldFile(const std::filesystem::path& file, DWORD share)
+    : handle_(CreateFileW(file.wstring().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+void HeldFile::release() {
+    if (held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
 ScreenDpi::ScreenDpi(int dpi) {
     DWORD value = 0, size = sizeof value;
     if (RegGetValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS)

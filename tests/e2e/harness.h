@@ -136,6 +136,22 @@ std::vector<std::string> layoutFaults(HWND top);
 // or a Tab that takes the focus away from the window's controls. Presses Tab on the window.
 std::vector<std::string> keyboardFaults(HWND top);
 
+// Another program's hold on a file, as a scan or an editor keeps one: the file open for reading,
+// shared only as `share` allows, until release() or the end of the scope (a failed assertion
+// never leaves it held for the tests after).
+class HeldFile {
+public:
+    HeldFile(const std::filesystem::path& file, DWORD share);
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void release();
+
+private:
+    HANDLE handle_;
+};
+
 // The screen's DPI for the programs started while this lives (Wine reads it as a program starts);
 // the former setting comes back at the end.
 class ScreenDpi {

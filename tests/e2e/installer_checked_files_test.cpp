@@ -51,9 +51,31 @@ protected:
         return window;
     }
 
+    // The installation started until a box stops it: the box's text, the box answered; "" when the
+    // window or the box never came.
+    std::string stoppedInstallation() {
+        installerWindow = startInstallation();
+        if (installerWindow == nullptr) return "";
+        HWND box = program->waitForMessageBox(60s);
+        if (box == nullptr) return "";
+        const std::string text = messageBoxText(box);
+        answer(box, IDOK);
+        return text;
+    }
+    // After the stop, the progress bar goes and Close ends the tool.
+    void expectCloseEndsTheStoppedInstallation() {
+        HWND close = findControl(installerWindow, "FinishBtn");
+        ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
+        EXPECT_EQ(windowText(close), "Close");
+        EXPECT_FALSE(isVisible(findControl(installerWindow, "ProgressBar1")));
+        click(close);
+        EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    }
+
     TempFolder folder;
     std::unique_ptr<testsupport::HttpServer> mirror;
     std::unique_ptr<Program> program;
+    HWND installerWindow = nullptr;
 };
 
 // An older OpenVPN's uninstaller runs after OpenVPN's installer and the files for OpenVPN's
@@ -116,8 +138,8 @@ TEST_F(CheckedFiles, ANocturoFileThatCannotBeReplacedLeavesOpenVpnAsItWas) {
     HWND question = program->waitForMessageBox(60s);
     ASSERT_NE(question, nullptr);
     const fs::path held = NewInstall / "bin" / "ssleay32.dll";
-    HANDLE holder = CreateFileW(held.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    HeldFile holder(held, FILE_SHARE_READ);
+    ASSERT_TRUE(holder.held());
     EXPECT_EQ(answerNextBox(*program, IDYES), NocturoQuestion);
     EXPECT_EQ(answerNextBox(*program, IDOK),
               "The files required for ZELVO Nocturo could not be installed: a file in " +
@@ -126,7 +148,7 @@ TEST_F(CheckedFiles, ANocturoFileThatCannotBeReplacedLeavesOpenVpnAsItWas) {
                   "them.");
     HWND finish = findControl(window, "FinishBtn");
     ASSERT_TRUE(eventually([&] { return isVisible(finish); }, 60s));
-    CloseHandle(holder);
+    holder.release();
 
     for (const char* name : ObfuscationNames) {
         EXPECT_EQ(readBytes(NewInstall / "bin" / name), Stock) << name;
@@ -144,11 +166,7 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
     fs::create_directories(NewInstall);
     writeBytes(NewInstall / "config", "not a folder");
 
-    HWND window = startInstallation();
-    ASSERT_NE(window, nullptr);
-    HWND box = program->waitForMessageBox(60s);
-    ASSERT_NE(box, nullptr);
-    const std::string text = messageBoxText(box);
+    const std::string text = stoppedInstallation();
     // The box names the folder and what is wrong with it.
     const std::string folder = (NewInstall / "config").string();
     EXPECT_EQ(text.rfind("The installation stopped: " + folder + "\\", 0), 0u) << text;
@@ -161,13 +179,7 @@ TEST_F(CheckedFiles, AMissingConfigurationFolderEndsInABoxAndAWayOut) {
                         (NewInstall / "config").string()),
               std::string::npos)
         << text;
-    answer(box, IDOK);
-    HWND close = findControl(window, "FinishBtn");
-    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
-    EXPECT_EQ(windowText(close), "Close");
-    EXPECT_FALSE(isVisible(findControl(window, "ProgressBar1")));
-    click(close);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    expectCloseEndsTheStoppedInstallation();
 }
 
 // OpenVPN's configuration folder already holds the user's own configuration called "sample": the
@@ -178,25 +190,16 @@ TEST_F(CheckedFiles, AUsersConfigurationUnderTheTemplatesNameIsNeitherUsedNorDel
     const std::string mine = "client\r\nremote 198.51.100.9 1194\r\n";
     fs::create_directories(theirs.parent_path());
     writeBytes(theirs, mine);
-    HWND window = startInstallation();
-    ASSERT_NE(window, nullptr);
-    HWND box = program->waitForMessageBox(60s);
-    ASSERT_NE(box, nullptr);
-    const std::string text = messageBoxText(box);
+    const std::string text = stoppedInstallation();
     EXPECT_EQ(text.rfind("The installation stopped: " + theirs.string() +
                              " was already there, so the checked sample.ovpn was not copied over it, and that file was "
                              "left as it is. Please move it elsewhere, then start the installer again.",
                          0),
               0u)
         << text;
-    answer(box, IDOK);
-    HWND close = findControl(window, "FinishBtn");
-    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
-    EXPECT_EQ(windowText(close), "Close");
     EXPECT_EQ(readBytes(theirs), mine);
     EXPECT_FALSE(fs::exists(NewInstall / "config" / "ZELVO-1.ovpn"));
-    click(close);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    expectCloseEndsTheStoppedInstallation();
 }
 
 // OpenVPN's installer registers a configuration folder it never makes: the box names the folder
@@ -206,11 +209,7 @@ TEST_F(CheckedFiles, AConfigurationFolderNeverMadeIsNamedInTheBox) {
         Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", L"1"); }
         ~Variable() { SetEnvironmentVariableW(L"ZELVO_STANDIN_NO_CONFIG_FOLDER", nullptr); }
     } noConfigFolder;
-    HWND window = startInstallation();
-    ASSERT_NE(window, nullptr);
-    HWND box = program->waitForMessageBox(60s);
-    ASSERT_NE(box, nullptr);
-    const std::string text = messageBoxText(box);
+    const std::string text = stoppedInstallation();
     const std::string folder = (NewInstall / "config").string();
     EXPECT_EQ(text.rfind("The installation stopped: " + folder + "\\zelvo-password.txt could not be written: the folder " +
                              folder + " does not exist. Please create that folder, then try again. (I/O error 3",
@@ -218,11 +217,7 @@ TEST_F(CheckedFiles, AConfigurationFolderNeverMadeIsNamedInTheBox) {
               0u)
         << text;
     EXPECT_FALSE(fs::exists(NewInstall / "config")) << "the installer makes no folder of OpenVPN's";
-    answer(box, IDOK);
-    HWND close = findControl(window, "FinishBtn");
-    ASSERT_TRUE(eventually([&] { return isVisible(close); }, 20s));
-    click(close);
-    EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
+    expectCloseEndsTheStoppedInstallation();
 }
 
 }  // namespace

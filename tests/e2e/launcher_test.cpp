@@ -383,10 +383,9 @@ TEST_F(Launcher, AToolFileThatCannotBeWrittenIsNamedAndTheOtherToolsKeepTheirBut
         {"held by another program",
          [this]() -> std::function<void()> {
              writeBytes(local("credentials.exe"), credentialsExe);
-             HANDLE held = CreateFileW(local("credentials.exe").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-             EXPECT_NE(held, INVALID_HANDLE_VALUE);
-             return [held] { CloseHandle(held); };
+             auto held = std::make_shared<HeldFile>(local("credentials.exe"), 0);
+             EXPECT_TRUE(held->held());
+             return [held] { held->release(); };
          },
          true},
         {"an older copy still running",

@@ -16,9 +16,8 @@ TEST_F(SwitcherUnreadable, ALockedConfigurationIsNamedAndThePageIsNotHalfBuilt) 
     click(findControl(window, "CheckBox1"));
     ASSERT_TRUE(eventually([&] { return isChecked(findControl(window, "CheckBox1")); }, 5s));
 
-    HANDLE lock = CreateFileW(config("Work.ovpn").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    HeldFile lock(config("Work.ovpn"), 0);
+    ASSERT_TRUE(lock.held());
     click(findControl(window, "NextBtn"));
     const std::string box = answerNextBox(*program, IDOK);
     EXPECT_EQ(box.rfind(config("Work.ovpn").string() +
@@ -27,7 +26,7 @@ TEST_F(SwitcherUnreadable, ALockedConfigurationIsNamedAndThePageIsNotHalfBuilt) 
                         0),
               0u)
         << box;
-    CloseHandle(lock);
+    lock.release();
     EXPECT_TRUE(isVisible(findControl(window, "NextBtn")));
     EXPECT_FALSE(isVisible(findControl(window, "ApplyBtn")));
     EXPECT_EQ(findControl(window, "ServerLabel0"), nullptr) << "a pair was built before the locked file";

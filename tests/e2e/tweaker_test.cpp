@@ -287,9 +287,8 @@ TEST_F(Tweaker, ActivationWithAProgramFileHeldOpenChangesNothingAndSwitchesBackT
     putConfig("ZELVO-1.ovpn", Standard("proto udp", "remote 10.1.2.3 1194"));
     std::vector<std::string> stock;
     for (const char* name : NocturoFiles) stock.push_back(readBytes(binDir() / name));
-    HANDLE held = CreateFileW((binDir() / "openvpn.exe").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HeldFile held(binDir() / "openvpn.exe", FILE_SHARE_READ);
+    ASSERT_TRUE(held.held());
     HWND window = start();
     ASSERT_NE(window, nullptr);
     chooseItem(window, "NocturoRadio", 0);
@@ -302,7 +301,7 @@ TEST_F(Tweaker, ActivationWithAProgramFileHeldOpenChangesNothingAndSwitchesBackT
         EXPECT_TRUE(readBytes(binDir() / NocturoFiles[i]) == stock[i]) << "OpenVPN's own file";
         EXPECT_FALSE(std::filesystem::exists(binDir() / (std::string(NocturoFiles[i]) + ".pre-nocturo")));
     }
-    CloseHandle(held);
+    held.release();
     click(findControl(window, "ExitBtn"));
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
 }

@@ -29,9 +29,8 @@ TEST_F(TweakerConfigs, AUnicodeConfigurationIsNamedAndLeftByteForByte) {
 
 TEST_F(TweakerConfigs, AConfigurationLockedByAnotherProgramIsNamed) {
     writeBytes(config("ZELVO-1.ovpn"), Config);
-    HANDLE held = CreateFileW(config("ZELVO-1.ovpn").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HeldFile held(config("ZELVO-1.ovpn"), 0);
+    ASSERT_TRUE(held.held());
     startProgram(startDir());
     // The system's own words follow the number.
     const std::string box = answerNextBox(*program, IDOK);
@@ -42,7 +41,7 @@ TEST_F(TweakerConfigs, AConfigurationLockedByAnotherProgramIsNamed) {
               0u)
         << box;
     EXPECT_EQ(program->waitForExit(), std::optional<DWORD>(0));
-    CloseHandle(held);
+    held.release();
     EXPECT_EQ(readBytes(config("ZELVO-1.ovpn")), Config);
 }
 
