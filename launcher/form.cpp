@@ -32,12 +32,9 @@ std::optional<std::vector<std::string>> ManifestLines(platform::Services& s, con
     return common::SplitLines(s.system.fromAnsi(bytes));
 }
 
-// The file error names the file and says what to do; only an error with a text of its own is
-// given the file's name here.
-std::string ToolFileProblem(const std::string& path, const platform::IoError& error) {
-    const std::string what = error.path().empty() ? "the tool file " + path + ": " + error.what()
-                                                  : std::string("one of its tools. ") + error.what();
-    return "Vantigo could not update " + what +
+// The file error names the file and says what to do.
+std::string ToolFileProblem(const platform::IoError& error) {
+    return "Vantigo could not update one of its tools. " + std::string(error.what()) +
            "\n\nThe other tools can be used meanwhile. Start Vantigo again to update this one.";
 }
 
@@ -149,7 +146,7 @@ void TForm1::updateTools() {
             fetched = fetchTool(i);
         } catch (const platform::IoError& error) {
             blocked_[i] = true;
-            services_.prompts.info(ToolFileProblem(progPaths[i], error));
+            services_.prompts.info(ToolFileProblem(error));
             continue;
         }
         if (!fetched) {
